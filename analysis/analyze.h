@@ -1,0 +1,19 @@
+// The analysis run: read a log, find its players, count its frags.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "analysis/match_record.h"
+#include "analysis/messages.h"
+
+namespace ostrel {
+
+// Analyses the log file at path into record. Every outcome other than a full table is shown
+// through messages; afterwards HasResults(record) tells whether there is a table to show.
+void AnalyzeLog(const std::string& path, MatchRecord& record, MessageSink& messages);
+
+// The same run on a log that is already in memory.
+void AnalyzeText(std::string_view text, MatchRecord& record, MessageSink& messages);
+
+}  // namespace ostrel

@@ -1,0 +1,36 @@
+// The first pass: find the players of a log from the lines that start with a player's name.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+#include "analysis/log_reader.h"
+#include "analysis/match_record.h"
+#include "analysis/messages.h"
+
+namespace ostrel {
+
+// Phrases the game prints after a player's name, tried in this order; the first of them that
+// occurs anywhere in a line decides where the name ends.
+inline constexpr std::array<std::string_view, 13> PresencePhrases = {
+    "was kicked",       "checked out",     "is being",        "was maimed",
+    "was minced",       "accepted",        "blew himself up", "blew herself up",
+    "entered the game", "couldn't escape", "bows to",         "was mortally wounded by",
+    "roasted in",
+};
+
+// True when name equals one of the players found so far (exact, case-sensitive).
+bool IsKnownPlayer(const MatchRecord& record, std::string_view name);
+
+// Where a line names a player: the 1-based position of the phrase that decides, or 0.
+struct PresenceMatch {
+    std::size_t phrase = 0;  // index into PresencePhrases
+    std::size_t position = 0;
+};
+PresenceMatch FindPresence(std::string_view line);
+
+// Takes one line of the first pass. Returns false when the run must stop; the reason has then
+// been shown through messages.
+bool DiscoverLine(MatchRecord& record, const LogLine& line, MessageSink& messages);
+
+}  // namespace ostrel

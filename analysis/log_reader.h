@@ -1,0 +1,50 @@
+// Cutting a log text into lines, and reading a log file into memory.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "analysis/messages.h"
+
+namespace ostrel {
+
+// One line of the log as both passes see it: a view into the log text, without the line end
+// and without the line feed that follows the previous line's carriage return. Leaving the
+// carriage return out changes no search result, since neither names nor phrases contain one.
+struct LogLine {
+    std::string_view text;
+    // A line that starts at a carriage return: the mark of a text that is not a game log.
+    bool empty = false;
+};
+
+// Game logs end lines with CR LF and only CR ends a line. A log without any CR (LF ends, as
+// Linux servers write them) is read as if every LF were CR LF.
+enum class LineEnds { CarriageReturn, LineFeedOnly };
+
+LineEnds DetectLineEnds(std::string_view text);
+
+// Reads the line that begins at position (0-based) and moves position past it. An empty line
+// leaves position where it is, as nothing follows it.
+LogLine ReadLine(std::string_view text, std::size_t& position, LineEnds ends);
+
+// Iterates the lines of a text in reading order, exactly as ReadLine cuts them.
+class LogLines {
+  public:
+    explicit LogLines(std::string_view text) : text_(text), ends_(DetectLineEnds(text)) {}
+
+    // Fills line and returns true while there is a line to read.
+    bool Next(LogLine& line);
+
+  private:
+    std::string_view text_;
+    LineEnds ends_;
+    std::size_t position_ = 0;
+    bool finished_ = false;
+};
+
+// Reads a whole regular file. Anything else (missing, a folder, a FIFO, a device, a read
+// error) is reported through messages and yields false; the file is never written.
+bool ReadLogFile(const std::string& path, std::string& contents, MessageSink& messages);
+
+}  // namespace ostrel

@@ -1,0 +1,29 @@
+// The three output formats of ostrel-report: the window's table as text, CSV and JSON.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "analysis/match_record.h"
+
+namespace ostrel {
+
+enum class ReportFormat { Text, Csv, Json };
+
+// Parses "text", "csv" or "json"; false for anything else.
+bool ParseReportFormat(std::string_view name, ReportFormat& format);
+
+// The player labels, the column header and the score rows, one a line, each ended by "\n".
+std::string FormatText(const MatchRecord& record);
+
+// A header row, then one row per player: number, name, total, frags, suicides, and how often
+// the player fragged each player (vs_01 .. vs_NN). Quoted as RFC 4180 asks.
+std::string FormatCsv(const MatchRecord& record);
+
+// The table and the run's messages as one JSON document. Players are listed only when the run
+// left a table.
+std::string FormatJson(const MatchRecord& record, std::string_view file,
+                       const std::vector<std::string>& messages);
+
+}  // namespace ostrel

@@ -1,0 +1,36 @@
+# Shared by the scripts: install what is missing from Debian's packages, then configure and
+# build with a CMake preset. Sourced, not run.
+
+ostrel_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+
+# What building and testing need on a fresh Debian machine.
+ostrel_build_packages=(
+  cmake ninja-build g++ pkg-config
+  qt6-base-dev libgl-dev qt6-qpa-plugins
+  libgtest-dev
+  fonts-wine
+)
+
+ostrel_as_root() {
+  if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+# Installs each named Debian package that is not installed yet; quick when all are there.
+ostrel_ensure_packages() {
+  local missing=() package
+  for package in "$@"; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
+      missing+=("$package")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing missing packages: ${missing[*]}"
+  ostrel_as_root apt-get update -q
+  ostrel_as_root env DEBIAN_FRONTEND=noninteractive \
+    apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+# Configures and builds one preset of CMakePresets.json.
+ostrel_build() {
+  local preset=$1
+  (cd "$ostrel_root" && cmake --preset "$preset" >/dev/null && cmake --build --preset "$preset")
+}

@@ -1,0 +1,34 @@
+# Runs ostrel-report once and compares its standard output, standard error and exit status
+# with the expected ones: EXPECTED.stdout and EXPECTED.stderr (a missing file means empty).
+get_filename_component(actual_dir "${ACTUAL}" DIRECTORY)
+file(MAKE_DIRECTORY "${actual_dir}")
+execute_process(
+  COMMAND "${REPORT}" ${ARGS}
+  OUTPUT_FILE "${ACTUAL}.stdout"
+  ERROR_FILE "${ACTUAL}.stderr"
+  RESULT_VARIABLE exit_code
+  TIMEOUT 30)
+
+set(failed FALSE)
+if(NOT exit_code STREQUAL EXPECTED_EXIT)
+  message(SEND_ERROR "exit status ${exit_code}, expected ${EXPECTED_EXIT}")
+  set(failed TRUE)
+endif()
+foreach(stream stdout stderr)
+  if(NOT EXISTS "${EXPECTED}.${stream}")
+    file(TOUCH "${ACTUAL}.${stream}.empty")
+    set(expected_file "${ACTUAL}.${stream}.empty")
+  else()
+    set(expected_file "${EXPECTED}.${stream}")
+  endif()
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files "${expected_file}" "${ACTUAL}.${stream}"
+                  RESULT_VARIABLE different)
+  if(different)
+    file(READ "${ACTUAL}.${stream}" got)
+    message(SEND_ERROR "${stream} differs from ${expected_file}; got:\n${got}")
+    set(failed TRUE)
+  endif()
+endforeach()
+if(failed)
+  message(FATAL_ERROR "case failed")
+endif()

@@ -1,0 +1,163 @@
+#include "analysis/log_reader.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "support/message_recorder.h"
+#include "support/param_name.h"
+
+namespace ostrel {
+namespace {
+
+// Lines as strings; an empty line (the not-a-log mark) shows as "<empty>".
+std::vector<std::string> LinesOf(std::string_view text) {
+    std::vector<std::string> lines;
+    LogLine line;
+    for (LogLines reader(text); reader.Next(line);) {
+        lines.push_back(line.empty ? "<empty>" : std::string(line.text));
+    }
+    return lines;
+}
+
+struct ReaderCase {
+    const char* name;
+    std::string text;
+    std::vector<std::string> lines;
+};
+
+class LogLinesTest : public ::testing::TestWithParam<ReaderCase> {};
+
+TEST_P(LogLinesTest, CutsTheTextAsTheGameLogIsRead) {
+    EXPECT_EQ(LinesOf(GetParam().text), GetParam().lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CarriageReturnEnds, LogLinesTest,
+    ::testing::Values(
+        ReaderCase{"EmptyText", "", {}}, ReaderCase{"SingleCharacterStartsNoLine", "A", {}},
+        ReaderCase{"CrLfLines", "ab\r\ncd\r\n", {"ab", "cd"}},
+        ReaderCase{"LastLineEndsInCrAlone", "ab\r\ncd\r", {"ab", "cd"}},
+        ReaderCase{"LastLineWithoutLineEnd", "ab\r\ncd", {"ab", "cd"}},
+        ReaderCase{"BlankLineIsALoneCrNotEmpty", "ab\r\n\r\ncd\r\n", {"ab", "", "cd"}},
+        ReaderCase{"LeadingCrIsEmptyLine", "\rab\r\n", {"<empty>"}},
+        ReaderCase{"TwoCrsInARowStopAtEmptyLine", "ab\r\rcd\r\n", {"ab", "<empty>"}},
+        ReaderCase{"LastCharacterNeverBeginsALine", "ab\rX", {"ab"}},
+        ReaderCase{"LineMayBeginAtLastButOneCharacter", "ab\r\nX", {"ab", "X"}},
+        ReaderCase{"LeadingLfOfFirstLineDropped", "\nab\r\n", {"ab"}},
+        ReaderCase{"LfInsideALineIsKept", "a\nb\r\nc\r\n", {"a\nb", "c"}},
+        ReaderCase{"OnlyOneLeadingLfDropped", "ab\r\n\ncd\r\n", {"ab", "\ncd"}},
+        ReaderCase{
+            "NulBytesAreOrdinaryCharacters", std::string("a\0b\r\n", 5), {std::string("a\0b", 3)}}),
+    testing::ByCaseName());
+
+INSTANTIATE_TEST_SUITE_P(
+    LineFeedOnlyEnds, LogLinesTest,
+    ::testing::Values(ReaderCase{"LfLines", "ab\ncd\n", {"ab", "cd"}},
+                      ReaderCase{"NoFinalLineEnd", "ab\ncd", {"ab", "cd"}},
+                      ReaderCase{"BlankLine", "ab\n\ncd\n", {"ab", "", "cd"}},
+                      ReaderCase{"LeadingLfIsEmptyLine", "\nab\n", {"<empty>"}},
+                      ReaderCase{"LoneLfIsEmptyLine", "\n", {"<empty>"}},
+                      ReaderCase{"SingleCharacterStartsNoLine", "a", {}},
+                      ReaderCase{"LineMayBeginAtLastCharacterAfterLf", "ab\nX", {"ab", "X"}},
+                      ReaderCase{"FinalLfStartsNoLine", "ab\n", {"ab"}}),
+    testing::ByCaseName());
+
+std::string WithCrLf(std::string_view text) {
+    std::string out;
+    for (const char c : text) {
+        if (c == '\n') out += '\r';
+        out += c;
+    }
+    return out;
+}
+
+// A log without any CR reads exactly like the same log with CR LF line ends.
+TEST(LogLines, LineFeedOnlyLogReadsLikeItsCrLfForm) {
+    std::mt19937 random(7);
+    const std::string alphabet = "ab \n\n";
+    for (int round = 0; round < 5000; ++round) {
+        std::string text(random() % 12, ' ');
+        for (char& c : text) c = alphabet[random() % alphabet.size()];
+        ASSERT_EQ(LinesOf(text), LinesOf(WithCrLf(text)))
+            << "text: " << ::testing::PrintToString(text);
+    }
+}
+
+TEST(ReadLine, EmptyLineLeavesThePositionAndLaterLinesMovePastTheirEnd) {
+    const std::string_view text = "ab\r\n\r\rcd";
+    std::size_t position = 0;
+    EXPECT_EQ(ReadLine(text, position, LineEnds::CarriageReturn).text, "ab");
+    EXPECT_EQ(position, 3u);
+    const LogLine second = ReadLine(text, position, LineEnds::CarriageReturn);
+    EXPECT_EQ(second.text, "");
+    EXPECT_FALSE(second.empty);
+    EXPECT_EQ(position, 5u);
+    EXPECT_TRUE(ReadLine(text, position, LineEnds::CarriageReturn).empty);
+    EXPECT_EQ(position, 5u);
+}
+
+class ReadLogFileTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("ostrel-reader-" + std::to_string(::getpid()) + "-" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_);
+    }
+    void TearDown() override { std::filesystem::remove_all(folder_); }
+
+    std::string PathOf(const char* name) const { return (folder_ / name).string(); }
+
+    std::filesystem::path folder_;
+    testing::MessageRecorder messages_;
+    std::string contents_ = "stale";
+};
+
+TEST_F(ReadLogFileTest, ReadsEveryByteOfARegularFile) {
+    const std::string bytes("one\r\n\0two\xff\r\n", 12);
+    std::ofstream(PathOf("x.log"), std::ios::binary) << bytes;
+    ASSERT_TRUE(ReadLogFile(PathOf("x.log"), contents_, messages_));
+    EXPECT_EQ(contents_, bytes);
+    EXPECT_TRUE(messages_.messages.empty());
+}
+
+TEST_F(ReadLogFileTest, RefusesWhatIsNotARegularFileWithOneMessage) {
+    std::filesystem::create_directory(PathOf("folder.log"));
+    ASSERT_EQ(::mkfifo(PathOf("fifo.log").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", PathOf("zero.log"));
+    const struct {
+        std::string path;
+        std::string reason;
+    } cases[] = {
+        {PathOf("missing.log"), "No such file or directory"},
+        {PathOf("folder.log"), "it is a folder"},
+        {PathOf("fifo.log"), "it is not a regular file"},
+        {PathOf("zero.log"), "it is not a regular file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        messages_.messages.clear();
+        const auto started = std::chrono::steady_clock::now();
+        EXPECT_FALSE(ReadLogFile(c.path, contents_, messages_));
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+        EXPECT_TRUE(contents_.empty());
+        ASSERT_EQ(messages_.messages.size(), 1u);
+        EXPECT_EQ(messages_.messages[0].text,
+                  "Cannot read the file \"" + c.path + "\": " + c.reason + ".");
+        EXPECT_EQ(messages_.messages[0].title, "Info:");
+        EXPECT_EQ(messages_.messages[0].icon, MessageIcon::Information);
+    }
+}
+
+}  // namespace
+}  // namespace ostrel

@@ -109,8 +109,9 @@ class BusyCursor {
 }  // namespace
 
 FrmMain::FrmMain(QWidget* parent)
+    // A fixed frame with a caption and a close box only.
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint) {
+                          Qt::WindowCloseButtonHint) {
     setWindowTitle(QStringLiteral("Ostrel 4 KINGPIN"));
     setWindowIcon(WindowIcon());
     setFixedSize(kClientWidth, kClientHeight);

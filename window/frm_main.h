@@ -25,7 +25,6 @@ class FrmMain final : public QWidget {
 
     // Where the analysis' messages go; message boxes over this window unless replaced.
     void SetMessageSink(MessageSink& messages) { messages_ = &messages; }
-    const MatchRecord& Record() const { return record_; }
 
     DriveList* Drives = nullptr;
     DirList* Dirs = nullptr;

@@ -2,7 +2,6 @@
 // messages recorded instead of shown.
 #include "window/frm_main.h"
 
-#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -10,7 +9,6 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
-#include <memory>
 #include <string>
 #include <vector>
 

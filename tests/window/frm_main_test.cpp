@@ -31,12 +31,15 @@ struct ShownMessage {
     std::string text;
     std::string title;
     MessageIcon icon;
+    bool busyCursor;  // whether the analysis showed a busy cursor when the message came
 };
 
 class MessageRecorder final : public ostrel::MessageSink {
   public:
     void ShowMessage(std::string_view text, std::string_view title, MessageIcon icon) override {
-        shown.push_back({std::string(text), std::string(title), icon});
+        const QCursor* cursor = QGuiApplication::overrideCursor();
+        shown.push_back({std::string(text), std::string(title), icon,
+                         cursor != nullptr && cursor->shape() == Qt::WaitCursor});
     }
     std::vector<ShownMessage> shown;
 };
@@ -433,6 +436,8 @@ void FrmMainTest::messagesLeaveTheBrowseView() {
     QVERIFY2(QString::fromStdString(shown.text).startsWith(text), shown.text.c_str());
     QCOMPARE(QString::fromStdString(shown.title), title);
     QVERIFY(shown.icon == MessageIcon::Information);
+    QVERIFY(shown.busyCursor);
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
     VerifyBrowseView(fixture.window);
     QCOMPARE(fixture.window.LblInfo->text(), kStartInfo);
 }

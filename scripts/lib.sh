@@ -9,6 +9,7 @@ ostrel_build_packages=(
   qt6-base-dev libgl-dev qt6-qpa-plugins
   libgtest-dev
   fonts-wine
+  librsvg2-bin
 )
 
 ostrel_as_root() {

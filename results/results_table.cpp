@@ -62,9 +62,11 @@ ResultsTable BuildResultsTable(const MatchRecord& record) {
     for (int row = 0; row < n; ++row) {
         const int p = row + 1;
         const auto slot = static_cast<std::size_t>(p);
-        table.PlayerLabels.push_back(
-            {" " + FormatTwoDigits(p) + ".) " + DecodeName(record.PlayerNames[slot]),
-             StripeFor(row)});
+        std::string label = " ";
+        label += FormatTwoDigits(p);
+        label += ".) ";
+        label += DecodeName(record.PlayerNames[slot]);
+        table.PlayerLabels.push_back({std::move(label), StripeFor(row)});
 
         const auto victims = CountVictims(record, p);
         std::string score = " ";

@@ -35,6 +35,8 @@ QPalette ApplicationPalette() {
 void StartUp() {
     QApplication::setApplicationName(
         QString::fromUtf8(kAppTitle.data(), static_cast<qsizetype>(kAppTitle.size())));
+    // Lets desktops match the window with its menu entry and icon (Wayland has no WM_CLASS).
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.ostrel.Ostrel"));
     QApplication::setPalette(ApplicationPalette());
 
     MainForm = new FrmMain;

@@ -261,5 +261,19 @@ TEST(RandomLogs, GiveTheReferenceOutcome) {
     EXPECT_GT(tallied, kLogs / 2);
 }
 
+// Lines, names and phrases cut by the ends of the chunks that the run streams the text in, and
+// the portable filter that machines without a vector unit use.
+TEST(RandomLogs, GiveTheReferenceOutcomeWithAnyChunkSizeAndFilter) {
+    for (std::uint64_t seed = 1; seed <= 1500; ++seed) {
+        const std::string log = LogMaker(seed).Make();
+        const testing::RunOutcome expected = ReferenceRun(log);
+        const RunOptions options{1 + seed % 70,
+                                 seed % 2 == 0 ? FilterKernel::Portable : FilterKernel::Best};
+        const std::string difference = DescribeDifference(expected, ProductionRun(log, options));
+        ASSERT_EQ(difference, "") << "seed " << seed << ", chunk " << options.chunk << ", log: \""
+                                  << Escaped(log) << '"';
+    }
+}
+
 }  // namespace
 }  // namespace ostrel

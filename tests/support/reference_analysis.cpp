@@ -219,6 +219,15 @@ RunOutcome ProductionRun(std::string_view text) {
     return outcome;
 }
 
+RunOutcome ProductionRun(std::string_view text, const RunOptions& options) {
+    RunOutcome outcome;
+    MessageRecorder recorder;
+    MemorySource source(text);
+    ShowRunEnd(RunAnalysis(source, outcome.record, options), outcome.record, recorder);
+    outcome.messages = std::move(recorder.messages);
+    return outcome;
+}
+
 std::string DescribeDifference(const RunOutcome& expected, const RunOutcome& actual) {
     std::ostringstream out;
     const MatchRecord& e = expected.record;

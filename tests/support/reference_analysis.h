@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "analysis/fast_run.h"
 #include "analysis/match_record.h"
 #include "support/message_recorder.h"
 
@@ -24,6 +25,8 @@ RunOutcome ReferenceRun(std::string_view text);
 
 // The program's own run (AnalyzeText) over the same text.
 RunOutcome ProductionRun(std::string_view text);
+// The same with other chunk sizes or filter code, to reach the corners of streaming.
+RunOutcome ProductionRun(std::string_view text, const RunOptions& options);
 
 // Empty when both outcomes agree on everything a run promises: the player count, the names of
 // the players found, and, when there is a table, frags, suicides, the frag record of every

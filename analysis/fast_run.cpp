@@ -5,9 +5,14 @@
 #include <bit>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "analysis/app_info.h"
 #include "analysis/classify.h"
@@ -138,58 +143,263 @@ struct Pattern {
     std::uint8_t id;
 };
 
-// Cuts regions into lines exactly as ReadLine does and hands each pass the lines' starts, the
-// exact occurrences of its patterns, and the lines' ends. Pass provides Begin(text start),
-// Match(id, position), End() and Empty(); End and Empty return false to stop.
+// Confirms candidates: patterns are looked up by their first bytes (as many as the filter's
+// fingerprint), and each one found is compared in full.
+class PatternTable {
+  public:
+    explicit PatternTable(std::vector<Pattern> patterns) : patterns_(std::move(patterns)) {
+        std::size_t length = 3;
+        for (const Pattern& pattern : patterns_) length = std::min(length, pattern.text.size());
+        std::memset(&key_mask_, 0xff, length);
+        // Patterns with the same leading bytes sit together, so that a slot names a range.
+        std::stable_sort(patterns_.begin(), patterns_.end(),
+                         [this](const Pattern& a, const Pattern& b) {
+                             return (Head(a).head & key_mask_) < (Head(b).head & key_mask_);
+                         });
+        for (const Pattern& pattern : patterns_) probes_.push_back(Head(pattern));
+        for (std::size_t i = 0; i < patterns_.size(); ++i) {
+            Slot& slot = SlotFor(probes_[i].head & key_mask_);
+            if (slot.count == 0) {
+                slot.key = probes_[i].head & key_mask_;
+                slot.first = static_cast<std::uint8_t>(i);
+            }
+            ++slot.count;
+        }
+    }
+
+    const std::vector<Pattern>& patterns() const { return patterns_; }
+
+    // Calls found(id) for each pattern that occurs at text[at]; readable bytes end at end.
+    template <class Found>
+    void Confirm(const char* text, std::size_t at, std::size_t end, Found&& found) const {
+        std::uint64_t head = 0;
+        std::memcpy(&head, text + at, sizeof head);
+        const Slot* slot = Find(head & key_mask_);
+        if (slot == nullptr) return;
+        for (std::size_t i = slot->first; i < std::size_t{slot->first} + slot->count; ++i) {
+            if ((head & probes_[i].mask) != probes_[i].head) continue;
+            const std::string_view pattern = patterns_[i].text;
+            if (at + pattern.size() > end) continue;
+            if (pattern.size() > sizeof head &&
+                std::memcmp(text + at + sizeof head, pattern.data() + sizeof head,
+                            pattern.size() - sizeof head) != 0) {
+                continue;
+            }
+            found(patterns_[i].id);
+        }
+    }
+
+  private:
+    // The first (up to) eight bytes of a pattern, to compare with one load.
+    struct Probe {
+        std::uint64_t head = 0;
+        std::uint64_t mask = 0;
+    };
+    struct Slot {
+        std::uint64_t key = 0;
+        std::uint8_t first = 0;
+        std::uint8_t count = 0;
+    };
+    static constexpr std::size_t kSlots = 128;  // over twice the most patterns a pass has
+
+    static Probe Head(const Pattern& pattern) {
+        Probe probe;
+        const std::size_t length = std::min(pattern.text.size(), sizeof probe.head);
+        std::memcpy(&probe.head, pattern.text.data(), length);
+        std::memset(&probe.mask, 0xff, length);
+        return probe;
+    }
+    static std::size_t Hash(std::uint64_t key) {
+        return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ULL) >> 57);
+    }
+    Slot& SlotFor(std::uint64_t key) {
+        std::size_t at = Hash(key);
+        while (slots_[at].count != 0 && slots_[at].key != key) at = (at + 1) % kSlots;
+        return slots_[at];
+    }
+    const Slot* Find(std::uint64_t key) const {
+        for (std::size_t at = Hash(key);; at = (at + 1) % kSlots) {
+            if (slots_[at].count == 0) return nullptr;
+            if (slots_[at].key == key) return &slots_[at];
+        }
+    }
+
+    std::vector<Pattern> patterns_;
+    std::vector<Probe> probes_;
+    std::uint64_t key_mask_ = 0;
+    std::array<Slot, kSlots> slots_{};
+};
+
+// Bit i set when block[i] is the terminator, for the 64 bytes at block (readable).
+inline std::uint64_t TerminatorMask(const char* block, char terminator) {
+#ifdef __SSE2__
+    const __m128i wanted = _mm_set1_epi8(terminator);
+    std::uint64_t mask = 0;
+    for (int part = 0; part < 4; ++part) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * part));
+        const auto bits =
+            static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, wanted)));
+        mask |= std::uint64_t{bits} << (16 * part);
+    }
+    return mask;
+#else
+    std::uint64_t mask = 0;
+    for (std::size_t i = 0; i < 64; ++i) mask |= std::uint64_t{block[i] == terminator} << i;
+    return mask;
+#endif
+}
+
+// What a pass wants after a line.
+enum class Next { Go, Stop, NewPatterns };
+
+// What the tally does with a line, given the players known: enough to repeat it for a line of
+// the same bytes without looking at them again.
+struct LineAction {
+    enum Kind : std::uint8_t { Nothing, Frag, Suicide, Unlisted };
+    Kind kind = Nothing;
+    PlayerNumber victim = 0;
+    PlayerNumber killer = 0;
+};
+
+// Remembers the action of lines seen before, keyed by their exact bytes. Game logs repeat the
+// same obituaries over and over, so most lines are found here. Where lines hardly repeat, it
+// switches itself off after a while and costs nothing more.
+class LineCache {
+  public:
+    // Eight bytes are readable past every line.
+    static std::uint64_t Hash(const char* line, std::size_t length) {
+        // Two independent sums, so that the multiplications overlap.
+        std::uint64_t even = length;
+        std::uint64_t odd = 0;
+        std::size_t at = 0;
+        for (; at + 16 <= length; at += 16) {
+            even += Word(line + at) * 0x9E3779B97F4A7C15ULL;
+            odd += Word(line + at + 8) * 0xC2B2AE3D27D4EB4FULL;
+        }
+        for (; at < length; at += 8) {
+            const std::size_t bytes = std::min<std::size_t>(8, length - at);
+            even += (Word(line + at) & TailMask(bytes)) * 0x165667B19E3779F9ULL;
+            even = std::rotl(even, 29);
+        }
+        const std::uint64_t hash = (even ^ std::rotl(odd, 32)) * 0xBF58476D1CE4E5B9ULL;
+        return hash ^ (hash >> 31);
+    }
+
+    bool enabled() const { return enabled_; }
+
+    // Lets the slots of a line come into the processor's cache while other work goes on.
+    void Prefetch(std::uint64_t hash) const {
+        const Slot* set = &slots_[Set(hash)];
+        __builtin_prefetch(set);
+        __builtin_prefetch(set + 1);
+    }
+
+    const LineAction* Find(const char* line, std::size_t length, std::uint64_t hash) {
+        if (++lookups_ == kTrial && hits_ < kTrial / 4) enabled_ = false;
+        const Slot* set = &slots_[Set(hash)];
+        for (const Slot* slot = set; slot != set + kWays; ++slot) {
+            if (slot->hash == hash && slot->length == length && Same(line, slot->bytes, length)) {
+                ++hits_;
+                return &slot->action;
+            }
+        }
+        return nullptr;
+    }
+
+    // The newest line of a set comes first and pushes out the oldest.
+    void Insert(const char* line, std::size_t length, std::uint64_t hash, LineAction action) {
+        if (length > kLongestLine) return;
+        Slot* set = &slots_[Set(hash)];
+        std::copy_backward(set, set + kWays - 1, set + kWays);
+        set->hash = hash;
+        set->length = static_cast<std::uint16_t>(length);
+        set->action = action;
+        std::memcpy(set->bytes, line, length);
+    }
+
+    // The actions hold for one set of players only.
+    void Clear() { std::fill(slots_.begin(), slots_.end(), Slot{}); }
+
+  private:
+    // A line is kept in its slot, so that a lookup touches one place in memory.
+    struct alignas(128) Slot {
+        std::uint64_t hash = 0;
+        std::uint16_t length = 0xffff;  // no line: longer than any kept
+        LineAction action;
+        char bytes[112] = {};
+    };
+    static constexpr int kSetBits = 13;
+    static constexpr std::size_t kWays = 2;
+    static constexpr std::size_t kLongestLine = sizeof(Slot::bytes);
+    static constexpr std::uint64_t kTrial = 1 << 16;
+
+    static std::size_t Set(std::uint64_t hash) {
+        return static_cast<std::size_t>(hash >> (64 - kSetBits)) * kWays;
+    }
+    static std::uint64_t Word(const char* at) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, at, sizeof word);
+        return word;
+    }
+    static std::uint64_t TailMask(std::size_t bytes) {
+        return bytes >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * bytes)) - 1;
+    }
+    // Word by word, with the last word cut to the line; both sides have readable words.
+    static bool Same(const char* line, const char* kept, std::size_t length) {
+        std::uint64_t differ = 0;
+        std::size_t at = 0;
+        for (; at + 8 <= length; at += 8) differ |= Word(line + at) ^ Word(kept + at);
+        if (at < length) differ |= (Word(line + at) ^ Word(kept + at)) & TailMask(length - at);
+        return differ == 0;
+    }
+
+    std::vector<Slot> slots_ = std::vector<Slot>(kWays << kSetBits);
+    std::uint64_t lookups_ = 0;
+    std::uint64_t hits_ = 0;
+    bool enabled_ = true;
+};
+
+// Cuts regions into lines exactly as ReadLine does and hands a pass each line: either the
+// exact occurrences of its patterns between Begin(text, start) and End(offset after the line,
+// action), or, for a line seen before, Repeat(action). Pass also provides Patterns() and
+// Empty().
 template <class Pass>
 class LineWalker {
   public:
-    LineWalker(const std::vector<Pattern>& patterns, LineEnds ends, FilterKernel kernel, Pass& pass)
-        : patterns_(patterns),
-          probes_(Probes(patterns)),
-          filter_(Texts(patterns), ends == LineEnds::CarriageReturn ? kCR : kLF, kernel),
-          crlf_(ends == LineEnds::CarriageReturn),
-          pass_(pass) {}
+    LineWalker(LineEnds ends, FilterKernel kernel, Pass& pass)
+        : crlf_(ends == LineEnds::CarriageReturn), kernel_(kernel), pass_(pass) {
+        TakePatterns();
+    }
 
     // False when the pass stopped.
     bool Walk(const Region& region) {
         region_ = region;
-        if (!BeginLine(0)) return false;
-        BlockHits hits;
-        for (std::size_t block = 0; block < region.end; block += PatternFilter::kBlock) {
-            filter_.Scan(region.text + block, hits);
-            std::uint64_t ends = hits.ends;
-            std::uint64_t events = hits.starts | ends;
-            if (const std::size_t left = region.end - block; left < PatternFilter::kBlock) {
-                const std::uint64_t inside = (std::uint64_t{1} << left) - 1;
-                events &= inside;
-                ends &= inside;
+        Span line;
+        Found found = Locate(0, line);
+        // One line ahead: while the cache slot of a line is on its way, the next line is cut.
+        while (found == Found::Line) {
+            if (cache_.enabled()) {
+                line.hash = LineCache::Hash(region.text + line.text, line.end - line.text);
+                cache_.Prefetch(line.hash);
             }
-            while (events != 0) {
-                const auto bit = static_cast<unsigned>(std::countr_zero(events));
-                events &= events - 1;
-                const std::size_t at = block + bit;
-                if ((ends >> bit) & 1u) {
-                    if (open_ && !pass_.End()) return false;
-                    open_ = false;
-                    if ((at + 1 < region.end || region.final) && !BeginLine(at + 1)) return false;
-                } else if (open_) {
-                    Verify(at, hits.buckets[bit]);
-                }
-            }
+            Span next;
+            const Found next_found = line.ended ? Locate(line.end + 1, next) : Found::Nothing;
+            const Next after = Take(line, region.offset + std::min(line.end + 1, region.end));
+            if (after == Next::Stop) return false;
+            if (after == Next::NewPatterns) TakePatterns();
+            line = next;
+            found = next_found;
         }
-        if (region.final && open_) {
-            open_ = false;
-            return pass_.End();
-        }
-        return true;
+        return found == Found::EmptyLine ? pass_.Empty() : true;
     }
 
   private:
-    static std::vector<std::string_view> Texts(const std::vector<Pattern>& patterns) {
+    void TakePatterns() {
+        table_.emplace(pass_.Patterns());
         std::vector<std::string_view> texts;
-        for (const Pattern& pattern : patterns) texts.push_back(pattern.text);
-        return texts;
+        for (const Pattern& pattern : table_->patterns()) texts.push_back(pattern.text);
+        filter_.emplace(texts, crlf_ ? kCR : kLF, kernel_);
+        cache_.Clear();
     }
 
     // Whether a line starts at start, by ReadLine's rule that the last byte of the text never
@@ -203,77 +413,87 @@ class LineWalker {
         return at < size;
     }
 
-    bool BeginLine(std::size_t start) {
-        if (!LineExists(start)) return true;
+    // A line of the region: its text without the dropped LF, up to its terminator.
+    struct Span {
+        std::size_t text = 0;
+        std::size_t end = 0;
+        bool ended = false;  // by a terminator, not by the end of the text
+        std::uint64_t hash = 0;
+    };
+    enum class Found { Nothing, EmptyLine, Line };
+
+    // Finds the line that starts at start, if the region holds one.
+    Found Locate(std::size_t start, Span& span) const {
+        if (start >= region_.end && !region_.final) return Found::Nothing;
+        if (!LineExists(start)) return Found::Nothing;
         const char first = region_.text[start];
         const bool empty = crlf_ ? first == kCR : region_.offset + start == 0 && first == kLF;
-        if (empty) return pass_.Empty();
-        open_ = true;
+        if (empty) return Found::EmptyLine;
         // ReadLine drops the LF that follows the previous line's CR.
-        pass_.Begin(region_.text, start + (crlf_ && first == kLF ? 1 : 0));
-        return true;
+        span.text = start + (crlf_ && first == kLF ? 1 : 0);
+        span.end = FindTerminator(span.text);
+        span.ended = span.end < region_.end;
+        return Found::Line;
     }
 
-    void Verify(std::size_t at, std::uint8_t buckets) {
-        // The buffer's padding makes eight bytes readable at every position of a region.
-        std::uint64_t head = 0;
-        std::memcpy(&head, region_.text + at, sizeof head);
-        while (buckets != 0) {
-            const auto bucket = static_cast<std::size_t>(std::countr_zero(buckets));
-            buckets = static_cast<std::uint8_t>(buckets & (buckets - 1));
-            for (const std::uint8_t index : filter_.Bucket(bucket)) {
-                const Probe& probe = probes_[index];
-                if ((head & probe.mask) != probe.head) continue;
-                const std::string_view text = patterns_[index].text;
-                if (at + text.size() <= region_.readable &&
-                    (text.size() <= sizeof head ||
-                     std::memcmp(region_.text + at + sizeof head, text.data() + sizeof head,
-                                 text.size() - sizeof head) == 0)) {
-                    pass_.Match(patterns_[index].id, at);
-                }
+    // The first terminator at or after from, or the region's end. Lines are short, so a look at
+    // the next 64 bytes usually finds it; a call to memchr would cost more than the search.
+    std::size_t FindTerminator(std::size_t from) const {
+        for (std::size_t block = from; block < region_.end; block += 64) {
+            std::uint64_t ends = TerminatorMask(region_.text + block, crlf_ ? kCR : kLF);
+            if (const std::size_t left = region_.end - block; left < 64) {
+                ends &= (std::uint64_t{1} << left) - 1;
+            }
+            if (ends != 0) return block + static_cast<std::size_t>(std::countr_zero(ends));
+        }
+        return region_.end;
+    }
+
+    Next Take(const Span& span, std::uint64_t after) {
+        const std::size_t start = span.text;
+        const std::size_t end = span.end;
+        const char* line = region_.text + start;
+        const std::size_t length = end - start;
+        const bool cached = cache_.enabled();
+        if (cached) {
+            if (const LineAction* action = cache_.Find(line, length, span.hash)) {
+                return pass_.Repeat(*action);
             }
         }
-    }
-
-    // The first (up to) eight bytes of a pattern, to compare with one load.
-    struct Probe {
-        std::uint64_t head = 0;
-        std::uint64_t mask = 0;
-    };
-    static std::vector<Probe> Probes(const std::vector<Pattern>& patterns) {
-        std::vector<Probe> probes;
-        for (const Pattern& pattern : patterns) {
-            Probe probe;
-            const std::size_t length = std::min(pattern.text.size(), sizeof probe.head);
-            std::memcpy(&probe.head, pattern.text.data(), length);
-            std::memset(&probe.mask, 0xff, length);
-            probes.push_back(probe);
+        pass_.Begin(region_.text, start);
+        BlockHits hits;
+        for (std::size_t block = start; block < end; block += PatternFilter::kBlock) {
+            filter_->Scan(region_.text + block, hits);
+            std::uint64_t starts = hits.starts;
+            if (const std::size_t left = end - block; left < PatternFilter::kBlock) {
+                starts &= (std::uint64_t{1} << left) - 1;
+            }
+            for (; starts != 0; starts &= starts - 1) {
+                const std::size_t at = block + static_cast<std::size_t>(std::countr_zero(starts));
+                table_->Confirm(region_.text, at, end,
+                                [this, at](std::uint8_t id) { pass_.Match(id, at); });
+            }
         }
-        return probes;
+        LineAction action;
+        const Next next = pass_.End(after, action);
+        if (next == Next::Go && cached) cache_.Insert(line, length, span.hash, action);
+        return next;
     }
 
-    const std::vector<Pattern>& patterns_;
-    std::vector<Probe> probes_;
-    PatternFilter filter_;
     bool crlf_;
+    FilterKernel kernel_;
     Pass& pass_;
+    std::optional<PatternTable> table_;
+    std::optional<PatternFilter> filter_;
+    LineCache cache_;
     Region region_;
-    bool open_ = false;
 };
 
-// The first pass, as DiscoverLine: the first presence phrase in table order that occurs in a
+// Discovery as DiscoverLine does it: the first presence phrase in table order that occurs in a
 // line, at its first occurrence, decides where the name ends.
 class Discovery {
   public:
     explicit Discovery(MatchRecord& record) : record_(record) {}
-
-    static std::vector<Pattern> Patterns() {
-        std::vector<Pattern> patterns;
-        for (std::size_t i = 0; i < PresencePhrases.size(); ++i) {
-            patterns.push_back({PresencePhrases[i], static_cast<std::uint8_t>(i)});
-        }
-        return patterns;
-    }
 
     void Begin(const char* text, std::size_t start) {
         text_ = text;
@@ -287,6 +507,7 @@ class Discovery {
             best_at_ = at;
         }
     }
+    // False when the run stops.
     bool End() {
         // A phrase at the very start leaves no room for a name.
         if (best_ == kNone || best_at_ == start_) return true;
@@ -318,20 +539,22 @@ class Discovery {
     RunEnd end_ = RunEnd::Table;
 };
 
-// The second pass, as TallyLine with ClassifyLine: per line, which players' names and which
-// suicide phrases occur, and where each name occurs first.
+// The tally as TallyLine with ClassifyLine does it, for the players of one record into the
+// counters of another: per line, which names and suicide phrases occur, and where each name
+// occurs first.
 class Tally {
   public:
-    explicit Tally(MatchRecord& record) : record_(record) {}
-
-    // Player p has id p; suicide phrases follow the highest player number.
+    // Player p has id p; the suicide phrases follow the highest player number.
     static constexpr std::uint8_t kFirstSuicide = kPlayerSlots;
     static constexpr std::uint32_t kPlayers = ((1u << kPlayerSlots) - 1) & ~1u;
 
+    Tally(const MatchRecord& players, MatchRecord& counts) : players_(players), counts_(counts) {}
+
     std::vector<Pattern> Patterns() {
         std::vector<Pattern> patterns;
-        for (std::size_t p = 1; p <= static_cast<std::size_t>(record_.PlayerCount); ++p) {
-            const std::string_view name = record_.PlayerNames[p];
+        empty_name_ = 0;
+        for (std::size_t p = 1; p <= static_cast<std::size_t>(players_.PlayerCount); ++p) {
+            const std::string_view name = players_.PlayerNames[p];
             // An empty name is found at position 1 of every line; Begin marks it.
             if (name.empty()) {
                 empty_name_ = static_cast<std::uint8_t>(p);
@@ -345,7 +568,19 @@ class Tally {
         return patterns;
     }
 
-    void Begin(const char*, std::size_t start) {
+    // Zeroes the counters of every slot that may be used.
+    void Reset() {
+        for (std::size_t p = 1; p < kPlayerSlots; ++p) {
+            counts_.Frags[p] = 0;
+            counts_.Suicides[p] = 0;
+            counts_.FragVictims[p].assign(1, 0);
+        }
+        counts_.LineVictim = 0;
+        counts_.LineKiller = 0;
+        lines_ = 0;
+    }
+
+    void Begin(std::size_t start) {
         start_ = start;
         found_ = 0;
         if (empty_name_ != 0) {
@@ -362,64 +597,174 @@ class Tally {
             first_[id] = at;
         }
     }
-    bool End() {
+    // What the line means, by the names and phrases matched since Begin.
+    LineAction Classify() const {
         // The lowest-numbered name in the line, then the next lowest-numbered other one.
         const std::uint32_t names = found_ & kPlayers;
         const std::uint32_t rest = names & (names - 1);
         auto victim = static_cast<PlayerNumber>(names != 0 ? std::countr_zero(names) : 0);
         auto killer = static_cast<PlayerNumber>(rest != 0 ? std::countr_zero(rest) : 0);
         if ((found_ & ~kPlayers) != 0) {
-            record_.LineVictim = victim;
-            record_.LineKiller = killer;
-            if (victim == 0) {
-                end_ = RunEnd::UnlistedPlayer;
-                return false;
-            }
-            ++record_.Suicides[victim];
-            return true;
+            return {victim != 0 ? LineAction::Suicide : LineAction::Unlisted, victim, killer};
         }
         // Obituaries name the victim first; positions count from 1, 0 when absent.
         const std::size_t posA = victim != 0 ? first_[victim] - start_ + 1 : 0;
         const std::size_t posB = killer != 0 ? first_[killer] - start_ + 1 : 0;
         if (posA > posB) std::swap(victim, killer);
-        record_.LineVictim = victim;
-        record_.LineKiller = killer;
-        if (victim != 0 && killer != 0) {
-            ++record_.Frags[killer];
-            record_.FragVictims[killer].push_back(victim);
+        return {victim != 0 && killer != 0 ? LineAction::Frag : LineAction::Nothing, victim,
+                killer};
+    }
+
+    // Counts a line. False when it is a suicide of nobody listed.
+    bool Apply(const LineAction& action) {
+        ++lines_;
+        counts_.LineVictim = action.victim;
+        counts_.LineKiller = action.killer;
+        switch (action.kind) {
+            case LineAction::Frag:
+                ++counts_.Frags[action.killer];
+                counts_.FragVictims[action.killer].push_back(action.victim);
+                return true;
+            case LineAction::Suicide:
+                ++counts_.Suicides[action.victim];
+                return true;
+            case LineAction::Unlisted:
+                return false;
+            case LineAction::Nothing:
+                return true;
         }
         return true;
     }
-    // Discovery stops at an empty line, so the second pass can only meet one if the text
-    // changed in between.
-    bool Empty() {
-        end_ = RunEnd::SourceTrouble;
-        return false;
-    }
 
-    RunEnd end() const { return end_; }
+    std::uint64_t lines() const { return lines_; }
 
   private:
-    MatchRecord& record_;
+    const MatchRecord& players_;
+    MatchRecord& counts_;
     std::uint8_t empty_name_ = 0;
     std::size_t start_ = 0;
     std::uint32_t found_ = 0;
     std::array<std::size_t, 32> first_{};
-    RunEnd end_ = RunEnd::Table;
+    std::uint64_t lines_ = 0;
 };
 
-template <class Pass>
-RunEnd Walk(TextSource& source, const RunOptions& options, LineEnds ends, std::uint64_t limit,
-            const std::vector<Pattern>& patterns, Pass& pass, std::uint64_t& total) {
-    ChunkReader reader(source, options.chunk, ends == LineEnds::CarriageReturn ? kCR : kLF, limit);
-    LineWalker<Pass> walker(patterns, ends, options.kernel, pass);
-    Region region;
-    while (reader.Next(region)) {
-        if (!walker.Walk(region)) return pass.end();
+// The one pass over the whole log: discovery, and with it the tally of every line with the
+// players found so far. Each new player makes the tally start over from the next line; the
+// lines up to there are counted again afterwards (CountAgain), once all players are known.
+// A log whose players all appear early is thus read once.
+class FirstPass {
+  public:
+    FirstPass(MatchRecord& record, MatchRecord& later)
+        : record_(record), discovery_(record), tally_(record, later) {
+        tally_.Reset();
     }
-    if (!reader.ok()) return RunEnd::SourceTrouble;
-    total = reader.total();
-    return RunEnd::Table;
+
+    std::vector<Pattern> Patterns() {
+        std::vector<Pattern> patterns = tally_.Patterns();
+        for (std::size_t i = 0; i < PresencePhrases.size(); ++i) {
+            patterns.push_back({PresencePhrases[i], static_cast<std::uint8_t>(kFirstPhrase + i)});
+        }
+        return patterns;
+    }
+
+    void Begin(const char* text, std::size_t start) {
+        discovery_.Begin(text, start);
+        tally_.Begin(start);
+    }
+    void Match(std::uint8_t id, std::size_t at) {
+        if (id >= kFirstPhrase) {
+            discovery_.Match(static_cast<std::uint8_t>(id - kFirstPhrase), at);
+        } else {
+            tally_.Match(id, at);
+        }
+    }
+    Next End(std::uint64_t after, LineAction& action) {
+        const int known = record_.PlayerCount;
+        if (!discovery_.End()) return Next::Stop;
+        if (record_.PlayerCount != known) {
+            count_again_ = after;
+            tally_.Reset();
+            unlisted_ = false;
+            return Next::NewPatterns;
+        }
+        action = tally_.Classify();
+        return Repeat(action);
+    }
+    // A line seen before adds no player: its name, if any, is known by now.
+    Next Repeat(const LineAction& action) {
+        // A suicide of nobody listed stops the tally only if no player comes later.
+        if (!unlisted_ && !tally_.Apply(action)) unlisted_ = true;
+        return Next::Go;
+    }
+    bool Empty() { return discovery_.Empty(); }
+
+    RunEnd end() const { return discovery_.end(); }
+    // Where the lines end that were counted with fewer than all players.
+    std::uint64_t count_again() const { return count_again_; }
+    bool unlisted() const { return unlisted_; }
+    std::uint64_t later_lines() const { return tally_.lines(); }
+
+  private:
+    static constexpr std::uint8_t kFirstPhrase = 32;
+    MatchRecord& record_;
+    Discovery discovery_;
+    Tally tally_;
+    std::uint64_t count_again_ = 0;
+    bool unlisted_ = false;
+};
+
+// The tally alone, over the lines that the first pass counted with too few players.
+class CountAgain {
+  public:
+    explicit CountAgain(MatchRecord& record) : tally_(record, record) {}
+
+    std::vector<Pattern> Patterns() { return tally_.Patterns(); }
+    void Begin(const char*, std::size_t start) { tally_.Begin(start); }
+    void Match(std::uint8_t id, std::size_t at) { tally_.Match(id, at); }
+    Next End(std::uint64_t, LineAction& action) {
+        action = tally_.Classify();
+        return Repeat(action);
+    }
+    Next Repeat(const LineAction& action) { return tally_.Apply(action) ? Next::Go : Next::Stop; }
+    // Discovery stops at an empty line, so this pass meets one only if the text changed.
+    bool Empty() {
+        changed_ = true;
+        return false;
+    }
+
+    bool changed() const { return changed_; }
+
+  private:
+    Tally tally_;
+    bool changed_ = false;
+};
+
+// Streams the source, up to limit bytes, through a pass. Sets read to the bytes read; false
+// when the pass stopped.
+template <class Pass>
+bool Stream(TextSource& source, const RunOptions& options, LineEnds ends, std::uint64_t limit,
+            Pass& pass, std::uint64_t& read, bool& ok) {
+    ChunkReader reader(source, options.chunk, ends == LineEnds::CarriageReturn ? kCR : kLF, limit);
+    LineWalker<Pass> walker(ends, options.kernel, pass);
+    Region region;
+    bool going = true;
+    while (going && reader.Next(region)) going = walker.Walk(region);
+    ok = reader.ok();
+    read = reader.total();
+    return going;
+}
+
+// Adds the counts of the later lines after those of the earlier ones.
+void Append(MatchRecord& record, const MatchRecord& later) {
+    for (std::size_t p = 1; p <= static_cast<std::size_t>(record.PlayerCount); ++p) {
+        record.Frags[p] += later.Frags[p];
+        record.Suicides[p] += later.Suicides[p];
+        const std::vector<PlayerNumber>& victims = later.FragVictims[p];
+        record.FragVictims[p].insert(record.FragVictims[p].end(), victims.begin() + 1,
+                                     victims.end());
+    }
+    record.LineVictim = later.LineVictim;
+    record.LineKiller = later.LineKiller;
 }
 
 }  // namespace
@@ -433,23 +778,24 @@ RunEnd RunAnalysis(TextSource& source, MatchRecord& record, const RunOptions& op
                                                                        : LineEnds::LineFeedOnly;
     if (!ok) return RunEnd::SourceTrouble;
 
-    std::uint64_t size = 0;
-    Discovery discovery(record);
-    if (const RunEnd end =
-            Walk(source, options, ends, kNoLimit, Discovery::Patterns(), discovery, size);
-        end != RunEnd::Table) {
-        return end;
+    MatchRecord later;
+    FirstPass first(record, later);
+    std::uint64_t read = 0;
+    if (!Stream(source, options, ends, kNoLimit, first, read, ok)) {
+        return ok ? first.end() : RunEnd::SourceTrouble;
     }
+    if (!ok) return RunEnd::SourceTrouble;
     if (record.PlayerCount == 0) return RunEnd::NoPlayers;
 
     ResetTally(record);
-    Tally tally(record);
-    std::uint64_t again = 0;
-    if (const RunEnd end = Walk(source, options, ends, size, tally.Patterns(), tally, again);
-        end != RunEnd::Table) {
-        return end;
+    CountAgain again(record);
+    const std::uint64_t limit = first.count_again();
+    if (!Stream(source, options, ends, limit, again, read, ok)) {
+        return ok && !again.changed() ? RunEnd::UnlistedPlayer : RunEnd::SourceTrouble;
     }
-    return again == size ? RunEnd::Table : RunEnd::SourceTrouble;
+    if (!ok || read != limit) return RunEnd::SourceTrouble;
+    if (first.later_lines() > 0) Append(record, later);
+    return first.unlisted() ? RunEnd::UnlistedPlayer : RunEnd::Table;
 }
 
 void ShowRunEnd(RunEnd end, const MatchRecord& record, MessageSink& messages) {

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <utility>
@@ -266,23 +269,20 @@ struct LineAction {
 // switches itself off after a while and costs nothing more.
 class LineCache {
   public:
-    // Eight bytes are readable past every line.
+    // The length and the first and last sixteen bytes tell lines apart well enough, at a cost
+    // that does not grow with the line; Find compares the whole line. Eight bytes are readable
+    // past every line.
     static std::uint64_t Hash(const char* line, std::size_t length) {
-        // Two independent sums, so that the multiplications overlap.
-        std::uint64_t even = length;
-        std::uint64_t odd = 0;
-        std::size_t at = 0;
-        for (; at + 16 <= length; at += 16) {
-            even += Word(line + at) * 0x9E3779B97F4A7C15ULL;
-            odd += Word(line + at + 8) * 0xC2B2AE3D27D4EB4FULL;
+        std::uint64_t hash = length * 0x9E3779B97F4A7C15ULL;
+        hash ^= (Word(line) & TailMask(length)) * 0xC2B2AE3D27D4EB4FULL;
+        if (length > 8) hash ^= (Word(line + 8) & TailMask(length - 8)) * 0x165667B19E3779F9ULL;
+        if (length > 16) {
+            const char* tail = line + length - 16;
+            hash ^= Word(tail) * 0xD6E8FEB86659FD93ULL;
+            hash ^= Word(tail + 8) * 0xFF51AFD7ED558CCDULL;
         }
-        for (; at < length; at += 8) {
-            const std::size_t bytes = std::min<std::size_t>(8, length - at);
-            even += (Word(line + at) & TailMask(bytes)) * 0x165667B19E3779F9ULL;
-            even = std::rotl(even, 29);
-        }
-        const std::uint64_t hash = (even ^ std::rotl(odd, 32)) * 0xBF58476D1CE4E5B9ULL;
-        return hash ^ (hash >> 31);
+        hash = (hash ^ (hash >> 29)) * 0xBF58476D1CE4E5B9ULL;
+        return hash ^ (hash >> 32);
     }
 
     bool enabled() const { return enabled_; }
@@ -298,7 +298,8 @@ class LineCache {
         if (++lookups_ == kTrial && hits_ < kTrial / 4) enabled_ = false;
         const Slot* set = &slots_[Set(hash)];
         for (const Slot* slot = set; slot != set + kWays; ++slot) {
-            if (slot->hash == hash && slot->length == length && Same(line, slot->bytes, length)) {
+            if (slot->hash == hash && slot->length == length && slot->generation == generation_ &&
+                Same(line, slot->bytes, length)) {
                 ++hits_;
                 return &slot->action;
             }
@@ -312,21 +313,29 @@ class LineCache {
         Slot* set = &slots_[Set(hash)];
         std::copy_backward(set, set + kWays - 1, set + kWays);
         set->hash = hash;
+        set->generation = generation_;
         set->length = static_cast<std::uint16_t>(length);
         set->action = action;
         std::memcpy(set->bytes, line, length);
     }
 
     // The actions hold for one set of players only.
-    void Clear() { std::fill(slots_.begin(), slots_.end(), Slot{}); }
+    // A new generation leaves the old slots unread.
+    void Clear() {
+        if (++generation_ != 0) return;
+        std::memset(static_cast<void*>(slots_.get()), 0, kSlots * sizeof(Slot));
+        generation_ = 1;
+    }
 
   private:
     // A line is kept in its slot, so that a lookup touches one place in memory.
+    // All zero is an empty slot: its generation is never the current one.
     struct alignas(128) Slot {
-        std::uint64_t hash = 0;
-        std::uint16_t length = 0xffff;  // no line: longer than any kept
+        std::uint64_t hash;
+        std::uint16_t length;
+        std::uint8_t generation;
         LineAction action;
-        char bytes[112] = {};
+        char bytes[112];
     };
     static constexpr int kSetBits = 13;
     static constexpr std::size_t kWays = 2;
@@ -353,7 +362,18 @@ class LineCache {
         return differ == 0;
     }
 
-    std::vector<Slot> slots_ = std::vector<Slot>(kWays << kSetBits);
+    static constexpr std::size_t kSlots = kWays << kSetBits;
+    struct Free {
+        void operator()(Slot* slots) const { std::free(slots); }
+    };
+    // Zeroed by the system as the pages are first touched: a short log pays for few of them.
+    static std::unique_ptr<Slot[], Free> Allocate() {
+        void* slots = std::calloc(kSlots, sizeof(Slot));
+        if (slots == nullptr) throw std::bad_alloc();
+        return std::unique_ptr<Slot[], Free>(static_cast<Slot*>(slots));
+    }
+    std::unique_ptr<Slot[], Free> slots_ = Allocate();
+    std::uint8_t generation_ = 1;
     std::uint64_t lookups_ = 0;
     std::uint64_t hits_ = 0;
     bool enabled_ = true;

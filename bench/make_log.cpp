@@ -11,7 +11,7 @@
 
 namespace {
 
-// splitmix64: tiny, fast and fully specified, so a seed means the same log everywhere.
+// splitmix64: tiny, fast and fully defined, so a seed means the same log everywhere.
 class Random {
   public:
     explicit Random(std::uint64_t seed) : state_(seed) {}

@@ -323,7 +323,7 @@ class LineCache {
     // A new generation leaves the old slots unread.
     void Clear() {
         if (++generation_ != 0) return;
-        std::memset(static_cast<void*>(slots_.get()), 0, kSlots * sizeof(Slot));
+        std::memset(static_cast<void*>(slots_), 0, kSlots * sizeof(Slot));
         generation_ = 1;
     }
 
@@ -364,15 +364,21 @@ class LineCache {
 
     static constexpr std::size_t kSlots = kWays << kSetBits;
     struct Free {
-        void operator()(Slot* slots) const { std::free(slots); }
+        void operator()(void* memory) const { std::free(memory); }
     };
-    // Zeroed by the system as the pages are first touched: a short log pays for few of them.
-    static std::unique_ptr<Slot[], Free> Allocate() {
-        void* slots = std::calloc(kSlots, sizeof(Slot));
-        if (slots == nullptr) throw std::bad_alloc();
-        return std::unique_ptr<Slot[], Free>(static_cast<Slot*>(slots));
+    // Zeroed by the system as the pages are first touched, so that a short log pays for few of
+    // them; calloc promises less alignment than a slot asks for, hence the extra room.
+    static std::unique_ptr<void, Free> Allocate() {
+        void* memory = std::calloc(1, kSlots * sizeof(Slot) + alignof(Slot));
+        if (memory == nullptr) throw std::bad_alloc();
+        return std::unique_ptr<void, Free>(memory);
     }
-    std::unique_ptr<Slot[], Free> slots_ = Allocate();
+    static Slot* Align(void* memory) {
+        std::size_t room = kSlots * sizeof(Slot) + alignof(Slot);
+        return static_cast<Slot*>(std::align(alignof(Slot), kSlots * sizeof(Slot), memory, room));
+    }
+    std::unique_ptr<void, Free> memory_ = Allocate();
+    Slot* slots_ = Align(memory_.get());
     std::uint8_t generation_ = 1;
     std::uint64_t lookups_ = 0;
     std::uint64_t hits_ = 0;

@@ -63,6 +63,8 @@ std::string Players(int count, std::string_view end = "\r\n") {
     return log;
 }
 
+using namespace std::string_literals;
+
 const std::string kLong(300, '.');
 
 INSTANTIATE_TEST_SUITE_P(
@@ -98,9 +100,9 @@ INSTANTIATE_TEST_SUITE_P(
         LogCase{"NameAfterPosition255", "Alice entered the game\r\n" + kLong +
                                             " entered the game\r\n" + kLong +
                                             " was minced by Alice\r\n"},
-        LogCase{"NulBytes", std::string("A\0B entered the game\r\nA entered the game\r\n"
-                                        "A\0B was minced by A\r\nA\0 cratered\r\n",
-                                        96)},
+        LogCase{"NulBytes",
+                "A\0B entered the game\r\nA entered the game\r\n"
+                "A\0B was minced by A\r\nA\0 cratered\r\n"s},
         LogCase{"LfInsideACrLine",
                 "A entered the game\r\n\nB entered the game\r\n"
                 "\nB bows to A\r\nA\nB bows to A\r\n"},

@@ -1,34 +1,50 @@
 #include "analysis/analyze.h"
 
-#include "analysis/discovery.h"
+#include "analysis/fast_run.h"
 #include "analysis/log_reader.h"
-#include "analysis/tally.h"
 
 namespace ostrel {
 
+namespace {
+
+class FileSource final : public TextSource {
+  public:
+    explicit FileSource(const LogFile& file) : file_(file) {}
+    bool ReadAt(std::uint64_t offset, char* to, std::size_t size, std::size_t& got) override {
+        return file_.ReadAt(offset, to, size, got);
+    }
+
+  private:
+    const LogFile& file_;
+};
+
+}  // namespace
+
 void AnalyzeText(std::string_view text, MatchRecord& record, MessageSink& messages) {
-    record.MaxPlayers = kPlayerLimit;
-    record.PlayerCount = 0;
-
-    LogLine line;
-    for (LogLines lines(text); lines.Next(line);) {
-        if (!DiscoverLine(record, line, messages)) return;
-    }
-    if (record.PlayerCount == 0) {
-        messages.ShowMessage("No players found!", "Info:", MessageIcon::Information);
-        return;
-    }
-
-    ResetTally(record);
-    for (LogLines lines(text); lines.Next(line);) {
-        if (!TallyLine(record, line.text, messages)) return;
-    }
+    MemorySource source(text);
+    ShowRunEnd(RunAnalysis(source, record), record, messages);
 }
 
 void AnalyzeLog(const std::string& path, MatchRecord& record, MessageSink& messages) {
+    {
+        LogFile file;
+        if (!file.Open(path, messages)) {
+            // An unreadable file leaves nothing to show and the rest of the record as it was.
+            record.PlayerCount = 0;
+            return;
+        }
+        // Both passes stream the file: far cheaper than holding all of it in fresh memory.
+        FileSource source(file);
+        const RunEnd end = RunAnalysis(source, record);
+        if (end != RunEnd::SourceTrouble && file.Unchanged()) {
+            ShowRunEnd(end, record, messages);
+            return;
+        }
+    }
+    // The file changed while it was read (a server still writing it) or a read failed: analyse
+    // one copy of it, read whole, as it is now.
     std::string text;
     if (!ReadLogFile(path, text, messages)) {
-        // An unreadable file leaves nothing to show and the rest of the record as it was.
         record.PlayerCount = 0;
         return;
     }

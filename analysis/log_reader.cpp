@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <iterator>
 
 #include "analysis/app_info.h"
 
@@ -85,24 +87,25 @@ const char* RefusalFor(mode_t mode) {
     return "it is not a regular file";
 }
 
-class FileDescriptor {
-  public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    ~FileDescriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    int get() const { return fd_; }
-
-  private:
-    int fd_;
+struct FileStamp {
+    std::uint64_t size;
+    std::int64_t modified[2];
+    std::int64_t changed[2];
 };
+
+FileStamp StampOf(const struct stat& info) {
+    return {static_cast<std::uint64_t>(info.st_size),
+            {info.st_mtim.tv_sec, info.st_mtim.tv_nsec},
+            {info.st_ctim.tv_sec, info.st_ctim.tv_nsec}};
+}
 
 }  // namespace
 
-bool ReadLogFile(const std::string& path, std::string& contents, MessageSink& messages) {
-    contents.clear();
+LogFile::~LogFile() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+bool LogFile::Open(const std::string& path, MessageSink& messages) {
     struct stat info {};
     // Checked before opening, so that opening a FIFO cannot block and a device is never touched.
     if (::stat(path.c_str(), &info) != 0) {
@@ -113,13 +116,13 @@ bool ReadLogFile(const std::string& path, std::string& contents, MessageSink& me
         ReportUnreadable(path, refusal, messages);
         return false;
     }
-    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (file.get() < 0) {
+    fd_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd_ < 0) {
         ReportUnreadable(path, std::strerror(errno), messages);
         return false;
     }
     // Checked again on the open file: the path may have been replaced in between.
-    if (::fstat(file.get(), &info) != 0) {
+    if (::fstat(fd_, &info) != 0) {
         ReportUnreadable(path, std::strerror(errno), messages);
         return false;
     }
@@ -127,24 +130,54 @@ bool ReadLogFile(const std::string& path, std::string& contents, MessageSink& me
         ReportUnreadable(path, refusal, messages);
         return false;
     }
+    const FileStamp stamp = StampOf(info);
+    size_ = stamp.size;
+    std::copy(std::begin(stamp.modified), std::end(stamp.modified), modified_);
+    std::copy(std::begin(stamp.changed), std::end(stamp.changed), changed_);
+    return true;
+}
+
+bool LogFile::ReadAt(std::uint64_t offset, char* to, std::size_t size, std::size_t& got) const {
+    for (;;) {
+        const ssize_t read = ::pread(fd_, to, size, static_cast<off_t>(offset));
+        if (read >= 0) {
+            got = static_cast<std::size_t>(read);
+            return true;
+        }
+        if (errno != EINTR) return false;
+    }
+}
+
+bool LogFile::Unchanged() const {
+    struct stat info {};
+    if (::fstat(fd_, &info) != 0) return false;
+    const FileStamp now = StampOf(info);
+    return now.size == size_ &&
+           std::equal(std::begin(now.modified), std::end(now.modified), modified_) &&
+           std::equal(std::begin(now.changed), std::end(now.changed), changed_);
+}
+
+bool ReadLogFile(const std::string& path, std::string& contents, MessageSink& messages) {
+    contents.clear();
+    LogFile file;
+    if (!file.Open(path, messages)) return false;
 
     // Read to the end, wherever that is now: the file may still be growing or shrinking.
-    std::size_t capacity = static_cast<std::size_t>(info.st_size) + 1;
+    std::size_t capacity = static_cast<std::size_t>(file.Size()) + 1;
     std::size_t size = 0;
     for (;;) {
         if (size == capacity) capacity += capacity / 2 + 4096;
         // resize_and_overwrite is C++23; the zero fill costs little next to the read.
         contents.resize(capacity);
-        const ssize_t got = ::read(file.get(), contents.data() + size, capacity - size);
-        if (got < 0) {
-            if (errno == EINTR) continue;
+        std::size_t got = 0;
+        if (!file.ReadAt(size, contents.data() + size, capacity - size, got)) {
             const int error = errno;
             contents.clear();
             ReportUnreadable(path, std::strerror(error), messages);
             return false;
         }
         if (got == 0) break;
-        size += static_cast<std::size_t>(got);
+        size += got;
     }
     contents.resize(size);
     return true;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -41,6 +42,31 @@ class LogLines {
     LineEnds ends_;
     std::size_t position_ = 0;
     bool finished_ = false;
+};
+
+// An open regular file that can be read in pieces, more than once.
+class LogFile {
+  public:
+    LogFile() = default;
+    LogFile(const LogFile&) = delete;
+    LogFile& operator=(const LogFile&) = delete;
+    ~LogFile();
+
+    // Opens path if it is a regular file. Anything else (missing, a folder, a FIFO, a device)
+    // is reported through messages and yields false.
+    bool Open(const std::string& path, MessageSink& messages);
+    // Reads up to size bytes at offset into to; got is 0 at the end. False on a read error.
+    bool ReadAt(std::uint64_t offset, char* to, std::size_t size, std::size_t& got) const;
+    // True while the file keeps the size and times it had when it was opened, that is, nobody
+    // has written to it since.
+    bool Unchanged() const;
+    std::uint64_t Size() const { return size_; }
+
+  private:
+    int fd_ = -1;
+    std::uint64_t size_ = 0;
+    std::int64_t modified_[2] = {};
+    std::int64_t changed_[2] = {};
 };
 
 // Reads a whole regular file. Anything else (missing, a folder, a FIFO, a device, a read

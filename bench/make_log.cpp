@@ -1,0 +1,282 @@
+// ostrel-make-log: writes a realistic Kingpin console log of a given size for benchmarks.
+// The same size, player count and seed always give the same bytes, on any machine: the
+// generator uses its own random numbers and no library distribution.
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+// splitmix64: tiny, fast and fully defined, so a seed means the same log everywhere.
+class Random {
+  public:
+    explicit Random(std::uint64_t seed) : state_(seed) {}
+    std::uint64_t Next() {
+        std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ULL);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+        return z ^ (z >> 31);
+    }
+    // 0..bound-1; the slight bias of the modulo does not matter for test data.
+    std::size_t Below(std::size_t bound) { return static_cast<std::size_t>(Next() % bound); }
+    template <class T>
+    const T& Pick(const std::vector<T>& items) {
+        return items[Below(items.size())];
+    }
+
+  private:
+    std::uint64_t state_;
+};
+
+const std::vector<std::string> kNames = {
+    "Bugsy",     "Nikki",      "Lefty Louie", "Scarface",  "Moe",      "Tanya",       "Mad Dog",
+    "Kid Blast", "Big Tony",   "Lola",        "Nicky Two", "Dutch",    "Sal the Rat", "Momo",
+    "Candy",     "Johnny Ace", "Vinnie",      "Rosie",     "Knuckles", "Frankie B",   "Slim",
+    "Doc",       "Ice Pick",   "Blondie",     "Capone",    "Bruno",    "Gino",        "Trixie",
+    "Lucky",     "Mickey",     "Spike",       "Weasel",
+};
+
+// Kill messages: victim, message, killer, suffix.
+struct KillFormat {
+    std::string_view message;
+    std::string_view suffix;
+};
+const std::vector<KillFormat> kKills = {
+    {" was mortally wounded by ", "'s shrapnel"},
+    {" bows to ", "'s Tommygun"},
+    {" accepted ", "'s load"},
+    {" was minced by ", "'s rocket"},
+    {" couldn't escape ", "'s blast"},
+    {" roasted in ", "'s torch"},
+    {" was maimed by ", "'s H.M.G."},
+    {" was busted by ", "'s cap"},
+    {" was mashed by ", ""},
+    {" was severely dented by ", ""},
+    {" was silenced by ", ""},
+    {" fumbled ", "'s grenade"},
+    {" couldn't co-exist with ", ""},
+};
+
+const std::vector<std::string_view> kSuicides = {
+    " cratered.",
+    " blew himself up.",
+    " blew herself up.",
+    " tripped on his own grenade.",
+    " tripped on her own grenade.",
+};
+
+// Deaths of the world that the game prints for nobody's fault; not counted as suicides.
+const std::vector<std::string_view> kWorldDeaths = {
+    " sank like a rock.",
+    " melted.",
+    " suicides.",
+    " died.",
+};
+
+const std::vector<std::string_view> kPresence = {
+    " entered the game",
+    " checked out",
+    " fled the scene",
+    " joined Dragons",
+};
+
+const std::vector<std::string_view> kChat = {
+    "gg",
+    "lol",
+    "nice shot",
+    "who has the hmg?",
+    "camping again...",
+    "rematch on kpdm2 after this",
+    "lag is terrible tonight",
+    "stop spawn killing",
+    "brb",
+    "that was a lucky one",
+    "anyone up for team play?",
+    "my mouse died",
+};
+
+const std::vector<std::string_view> kNoise = {
+    "Sending heartbeat to 91.113.54.3:27900",
+    "Ping acknowledge from 80.123.28.44:27900",
+    "Loading map: kpdm2",
+    "SpawnServer: kpdm5",
+    "------- Server Initialization -------",
+    "0 teams with 0 entities",
+    "2 entities inhibited",
+    "Fraglimit hit.",
+    "Timelimit hit.",
+    "==== ShutdownGame ====",
+    "]status",
+    "map: kpdm1",
+    "num score ping name            lastmsg address               qport",
+};
+
+struct Options {
+    std::uint64_t bytes = 64ULL << 20;
+    std::size_t players = 16;
+    std::uint64_t seed = 1;
+    const char* output = nullptr;
+};
+
+class LogWriter {
+  public:
+    LogWriter(const Options& options)
+        : random_(options.seed), names_(PickNames(options.players, random_)) {}
+
+    // Appends one CR LF ended line to out.
+    void Line(std::string& out) {
+        if (!entered_all_) return Enter(out);
+        const std::size_t dice = random_.Below(100);
+        if (dice < 60) return Kill(out);
+        if (dice < 70) return Suicide(out);
+        if (dice < 85) return Chat(out);
+        if (dice < 90) return Presence(out);
+        if (dice < 92) return WorldDeath(out);
+        return Noise(out);
+    }
+
+  private:
+    static std::vector<std::string> PickNames(std::size_t count, Random& random) {
+        std::vector<std::string> pool = kNames;
+        std::vector<std::string> picked;
+        while (picked.size() < count && !pool.empty()) {
+            const std::size_t at = random.Below(pool.size());
+            picked.push_back(pool[at]);
+            pool.erase(pool.begin() + static_cast<std::ptrdiff_t>(at));
+        }
+        return picked;
+    }
+
+    const std::string& AnyPlayer() { return random_.Pick(names_); }
+
+    static void End(std::string& out) { out += "\r\n"; }
+
+    // Every player enters before anything else names him, as on a real server.
+    void Enter(std::string& out) {
+        out += names_[next_to_enter_];
+        out += " entered the game";
+        End(out);
+        entered_all_ = ++next_to_enter_ == names_.size();
+    }
+
+    void Kill(std::string& out) {
+        const std::string& victim = AnyPlayer();
+        const std::string* killer = &AnyPlayer();
+        while (names_.size() > 1 && killer == &victim) killer = &AnyPlayer();
+        const KillFormat& format = random_.Pick(kKills);
+        out += victim;
+        out += format.message;
+        out += *killer;
+        out += format.suffix;
+        End(out);
+    }
+
+    void Suicide(std::string& out) {
+        out += AnyPlayer();
+        out += random_.Pick(kSuicides);
+        End(out);
+    }
+
+    void Chat(std::string& out) {
+        const bool team = random_.Below(4) == 0;
+        out += team ? ":(" : ":";
+        out += AnyPlayer();
+        out += team ? "): " : ": ";
+        out += random_.Pick(kChat);
+        End(out);
+    }
+
+    void Presence(std::string& out) {
+        out += AnyPlayer();
+        out += random_.Pick(kPresence);
+        End(out);
+    }
+
+    void WorldDeath(std::string& out) {
+        out += AnyPlayer();
+        out += random_.Pick(kWorldDeaths);
+        End(out);
+    }
+
+    void Noise(std::string& out) {
+        out += random_.Pick(kNoise);
+        End(out);
+    }
+
+    Random random_;
+    std::vector<std::string> names_;
+    std::size_t next_to_enter_ = 0;
+    bool entered_all_ = false;
+};
+
+bool ParseNumber(const char* text, std::uint64_t& value) {
+    const char* end = text + std::strlen(text);
+    std::uint64_t scale = 1;
+    if (end > text && (end[-1] == 'M' || end[-1] == 'K')) {
+        scale = end[-1] == 'M' ? 1ULL << 20 : 1ULL << 10;
+        --end;
+    }
+    const auto [ptr, error] = std::from_chars(text, end, value);
+    value *= scale;
+    return error == std::errc() && ptr == end;
+}
+
+int Usage() {
+    std::fputs(
+        "usage: ostrel-make-log [--players N] [--seed S] SIZE OUTPUT\n"
+        "  SIZE in bytes, or with a K or M suffix (256M); the log ends at the first line end\n"
+        "  at or after SIZE bytes. N is 1..32 (default 16), S any number (default 1).\n",
+        stderr);
+    return 2;
+}
+
+bool ParseArguments(int argc, char* argv[], Options& options) {
+    std::vector<const char*> positional;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        std::uint64_t value = 0;
+        if ((arg == "--players" || arg == "--seed") && i + 1 < argc) {
+            if (!ParseNumber(argv[++i], value)) return false;
+            if (arg == "--seed") options.seed = value;
+            if (arg == "--players") options.players = static_cast<std::size_t>(value);
+        } else {
+            positional.push_back(argv[i]);
+        }
+    }
+    if (positional.size() != 2 || !ParseNumber(positional[0], options.bytes)) return false;
+    options.output = positional[1];
+    return options.players >= 1 && options.players <= kNames.size();
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    Options options;
+    if (!ParseArguments(argc, argv, options)) return Usage();
+
+    std::FILE* file = std::fopen(options.output, "wb");
+    if (file == nullptr) {
+        std::perror(options.output);
+        return 1;
+    }
+    LogWriter writer(options);
+    std::string chunk;
+    constexpr std::size_t kChunk = 1 << 20;
+    chunk.reserve(kChunk + 256);
+    std::uint64_t written = 0;
+    while (written < options.bytes) {
+        chunk.clear();
+        while (chunk.size() < kChunk && written + chunk.size() < options.bytes) writer.Line(chunk);
+        if (std::fwrite(chunk.data(), 1, chunk.size(), file) != chunk.size()) break;
+        written += chunk.size();
+    }
+    if (std::fclose(file) != 0 || written < options.bytes) {
+        std::perror(options.output);
+        return 1;
+    }
+    return 0;
+}

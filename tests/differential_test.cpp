@@ -1,0 +1,281 @@
+// The program's run against the plain reference run (support/reference_analysis.h) on many
+// random and hand-made logs built to hit the corners of a fast scanner: names that are prefixes
+// or suffixes of each other or contain phrases, an empty name, matches at the last byte or past
+// position 255, NUL bytes, CR/LF mixtures, LF-only logs, 16 and 17 players.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "support/param_name.h"
+#include "support/reference_analysis.h"
+
+namespace ostrel {
+namespace {
+
+using testing::DescribeDifference;
+using testing::ProductionRun;
+using testing::ReferenceRun;
+
+std::string Escaped(std::string_view text) {
+    std::string out;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (byte < 0x20 || byte >= 0x7f) {
+            constexpr char kHex[] = "0123456789abcdef";
+            out += "\\x";
+            out += kHex[byte >> 4];
+            out += kHex[byte & 15];
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+void ExpectSameOutcome(std::string_view log) {
+    const std::string difference = DescribeDifference(ReferenceRun(log), ProductionRun(log));
+    EXPECT_EQ(difference, "") << "log: \"" << Escaped(log) << '"';
+}
+
+struct LogCase {
+    const char* name;
+    std::string log;
+};
+
+class HandMadeLogTest : public ::testing::TestWithParam<LogCase> {};
+
+TEST_P(HandMadeLogTest, GivesTheReferenceOutcome) {
+    ExpectSameOutcome(GetParam().log);
+}
+
+std::string Players(int count, std::string_view end = "\r\n") {
+    std::string log;
+    for (int i = 1; i <= count; ++i) {
+        log += "P" + std::to_string(i) + " entered the game";
+        log += end;
+    }
+    return log;
+}
+
+using namespace std::string_literals;
+
+const std::string kLong(300, '.');
+
+INSTANTIATE_TEST_SUITE_P(
+    Corners, HandMadeLogTest,
+    ::testing::Values(
+        LogCase{"PrefixNames",
+                "Bob entered the game\r\nBobby entered the game\r\n"
+                "Bobby was minced by Bob\r\nBob was minced by Bobby\r\n"
+                "Bobby cratered\r\n"},
+        LogCase{"SuffixNames",
+                "Bobby entered the game\r\nby entered the game\r\n"
+                "Bobby was minced by by\r\nby bows to Bobby\r\n"},
+        LogCase{"EmptyName",
+                "Al entered the game\r\n entered the game\r\nAl cratered\r\n"
+                "x was minced by Al\r\n"},
+        LogCase{"NameHoldsAPhrase",
+                "X entered the game was kicked\r\nX entered the game\r\n"
+                "X entered the game cratered\r\nX was minced by X\r\n"},
+        LogCase{"NameIsASuicidePhrase",
+                "cratered entered the game\r\nBo entered the game\r\n"
+                "Bo bows to cratered\r\n"},
+        LogCase{"PhraseAtPositionOne", "was kicked\r\nA was kicked\r\nwas kicked by A\r\n"},
+        LogCase{"PhraseEndsAtTheLastByte", "A entered the game\r\nB entered the game"},
+        LogCase{"NameEndsAtTheLastByte", "A entered the game\r\nB entered the game\r\nB bows to A"},
+        LogCase{"SuicideAtTheLastByte", "A entered the game\r\nA cratered"},
+        LogCase{"OneByteAfterTheLastCr", "A entered the game\r\nB entered the game\rX"},
+        LogCase{"PhraseAcrossALineEnd",
+                "A entered the game\r\nB was kic\r\nked\r\n"
+                "A was mortally\r\n wounded by B\r\nA crat\r\nered\r\n"},
+        LogCase{"PositionsPast255", "Alice entered the game\r\nBob entered the game\r\n" + kLong +
+                                        "Bob" + kLong + "Alice\r\n" + kLong +
+                                        "Alice bows to Bob\r\n"},
+        LogCase{"NameAfterPosition255", "Alice entered the game\r\n" + kLong +
+                                            " entered the game\r\n" + kLong +
+                                            " was minced by Alice\r\n"},
+        LogCase{"NulBytes",
+                "A\0B entered the game\r\nA entered the game\r\n"
+                "A\0B was minced by A\r\nA\0 cratered\r\n"s},
+        LogCase{"LfInsideACrLine",
+                "A entered the game\r\n\nB entered the game\r\n"
+                "\nB bows to A\r\nA\nB bows to A\r\n"},
+        LogCase{"NameStartingWithLf",
+                "\r\n\nB entered the game\r\n\nB bows to C\r\n"
+                "C entered the game\r\nX\nB bows to C\r\n"},
+        LogCase{"LfOnlyLog",
+                "A entered the game\nB entered the game\nA was minced by B\nB cratered"},
+        LogCase{"LfOnlyStartsWithLf", "\nA entered the game\n"},
+        LogCase{"LfOnlyBlankLines", "A entered the game\n\n\nB bows to A\n\n"},
+        LogCase{"CrOnlyLines", "A entered the game\rB entered the game\rB bows to A\r"},
+        LogCase{"EmptyLineStopsDiscovery", "A entered the game\r\n\r\rB entered the game\r\n"},
+        LogCase{"SixteenPlayers", Players(16) + "P16 was minced by P1\r\n"},
+        LogCase{"SeventeenPlayers", Players(17)},
+        LogCase{"SeventeenPlayersLfOnly", Players(17, "\n")},
+        LogCase{"NoPhraseAtAll", "Loading map\r\nBob cratered\r\n"},
+        LogCase{"UnlistedSuicideAfterFrags",
+                "A entered the game\r\nB entered the game\r\nB bows to A\r\nC cratered\r\n"
+                "A bows to B\r\n"}),
+    testing::ByCaseName());
+
+// splitmix64, so that a failing seed reproduces the same log on every machine.
+class Random {
+  public:
+    explicit Random(std::uint64_t seed) : state_(seed) {}
+    std::uint64_t Next() {
+        std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ULL);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+        return z ^ (z >> 31);
+    }
+    std::size_t Below(std::size_t bound) { return static_cast<std::size_t>(Next() % bound); }
+    bool Chance(std::size_t percent) { return Below(100) < percent; }
+    template <class T>
+    const T& Pick(const std::vector<T>& items) {
+        return items[Below(items.size())];
+    }
+
+  private:
+    std::uint64_t state_;
+};
+
+const std::vector<std::string> kPresence = {
+    "was kicked",       "checked out",     "is being",        "was maimed",
+    "was minced",       "accepted",        "blew himself up", "blew herself up",
+    "entered the game", "couldn't escape", "bows to",         "was mortally wounded by",
+    "roasted in",
+};
+const std::vector<std::string> kSuicide = {"cratered", "blew h", "tripped on his own grenade",
+                                           "tripped on her own grenade"};
+const std::vector<std::string> kFiller = {" ",  "'s rocket", ": ",    "was ",        "kick",
+                                          "ed", "by",        "blew ", "tripped on ", "crat",
+                                          "\t", "lol",       "."};
+const std::vector<std::string> kNameParts = {
+    "Bob", "Bobby", "ob",  "b",        "Al",      "Alice",  "lice",
+    "x",   "X",     "was", "cratered", "bows to", "\xe9va", std::string("\0z", 2),
+    "Bo",  "by"};
+const std::vector<std::string> kLineEnds = {"\r\n", "\r\n", "\r\n",   "\r\n",
+                                            "\r",   "\n",   "\r\n\n", "\r\r\n"};
+
+class LogMaker {
+  public:
+    explicit LogMaker(std::uint64_t seed) : random_(seed) { MakeNames(); }
+
+    std::string Make() {
+        std::string log;
+        const std::size_t lines = 1 + random_.Below(40);
+        for (std::size_t i = 0; i < lines; ++i) {
+            log += Line(i);
+            log += LineEnd();
+        }
+        Finish(log);
+        if (random_.Chance(25)) std::erase(log, '\r');  // a log with LF ends
+        return log;
+    }
+
+  private:
+    void MakeNames() {
+        // Up to 18 names, so that some logs pass the limit of 16 players.
+        const std::size_t count = random_.Chance(15) ? 15 + random_.Below(4) : 1 + random_.Below(6);
+        for (std::size_t i = 0; i < count; ++i) {
+            std::string name = random_.Pick(kNameParts);
+            if (random_.Chance(30)) name += random_.Pick(kNameParts);
+            if (random_.Chance(5)) name.clear();
+            if (random_.Chance(3)) name = std::string(260, 'n') + name;
+            if (count > 6) name += std::to_string(i);
+            names_.push_back(name);
+        }
+    }
+
+    const std::string& Name() { return random_.Pick(names_); }
+
+    std::string Filler() {
+        std::string text;
+        const std::size_t parts = random_.Below(4);
+        for (std::size_t i = 0; i < parts; ++i) text += random_.Pick(kFiller);
+        if (random_.Chance(5)) text += std::string(250 + random_.Below(20), '-');
+        return text;
+    }
+
+    std::string Line(std::size_t index) {
+        // The first lines mostly introduce players, so that most logs reach the tally.
+        if (index < names_.size() && random_.Chance(80)) {
+            return names_[index] + " " + random_.Pick(kPresence) + Filler();
+        }
+        switch (random_.Below(6)) {
+            case 0:
+                return Name() + Filler() + random_.Pick(kPresence) + Filler() + Name() + Filler();
+            case 1:
+                return Filler() + Name() + Filler() + random_.Pick(kSuicide) + Filler();
+            case 2:
+                return ":" + Name() + ": " + Filler() + Name() + Filler();
+            case 3:
+                return Filler() + Name() + " " + random_.Pick(kPresence) + Filler();
+            case 4:
+                return random_.Chance(5) ? std::string() : Filler();
+            default:
+                return Name() + " was minced by " + Name() + "'s rocket";
+        }
+    }
+
+    const std::string& LineEnd() {
+        return random_.Chance(90) ? kLineEnds[0] : random_.Pick(kLineEnds);
+    }
+
+    // The end of the text, where the reader has its own rules.
+    void Finish(std::string& log) {
+        switch (random_.Below(5)) {
+            case 0:
+                log += Name() + " " + random_.Pick(random_.Chance(50) ? kPresence : kSuicide);
+                break;
+            case 1:
+                log.resize(log.size() - std::min(log.size(), random_.Below(4)));
+                break;
+            case 2:
+                log += static_cast<char>(random_.Below(256));
+                break;
+            default:
+                break;
+        }
+    }
+
+    Random random_;
+    std::vector<std::string> names_;
+};
+
+TEST(RandomLogs, GiveTheReferenceOutcome) {
+    constexpr std::uint64_t kLogs = 4000;
+    std::uint64_t tallied = 0;
+    for (std::uint64_t seed = 1; seed <= kLogs; ++seed) {
+        const std::string log = LogMaker(seed).Make();
+        const testing::RunOutcome expected = ReferenceRun(log);
+        const std::string difference = DescribeDifference(expected, ProductionRun(log));
+        ASSERT_EQ(difference, "") << "seed " << seed << ", log: \"" << Escaped(log) << '"';
+        if (HasResults(expected.record)) ++tallied;
+    }
+    // Logs that stop in discovery never exercise the tally; most must get through.
+    EXPECT_GT(tallied, kLogs / 2);
+}
+
+// Lines, names and phrases cut by the ends of the chunks that the run streams the text in, and
+// the portable filter that machines without a vector unit use.
+TEST(RandomLogs, GiveTheReferenceOutcomeWithAnyChunkSizeAndFilter) {
+    for (std::uint64_t seed = 1; seed <= 1500; ++seed) {
+        const std::string log = LogMaker(seed).Make();
+        const testing::RunOutcome expected = ReferenceRun(log);
+        const RunOptions options{1 + seed % 70,
+                                 seed % 2 == 0 ? FilterKernel::Portable : FilterKernel::Best};
+        const std::string difference = DescribeDifference(expected, ProductionRun(log, options));
+        ASSERT_EQ(difference, "") << "seed " << seed << ", chunk " << options.chunk << ", log: \""
+                                  << Escaped(log) << '"';
+    }
+}
+
+}  // namespace
+}  // namespace ostrel

@@ -1,0 +1,72 @@
+#include "analysis/fast_run.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/logs.h"
+#include "support/message_recorder.h"
+#include "support/param_name.h"
+
+namespace ostrel {
+namespace {
+
+using testing::CrLfLog;
+
+const std::string kLog = CrLfLog({"Alice entered the game", "Bob entered the game",
+                                  "Bob was mortally wounded by Alice", "Bob cratered"});
+
+// A log file that misbehaves: it fails after some reads, or loses its end after the first pass.
+class TroubledSource final : public TextSource {
+  public:
+    TroubledSource(std::string text, int reads_before_failure, std::size_t later_size)
+        : text_(std::move(text)), reads_left_(reads_before_failure), later_size_(later_size) {}
+
+    bool ReadAt(std::uint64_t offset, char* to, std::size_t size, std::size_t& got) override {
+        if (reads_left_-- == 0) return false;
+        // Once the whole text has been read, the file is cut short, as a log rotated by
+        // truncation would be.
+        if (offset >= text_.size()) text_.resize(later_size_);
+        return MemorySource(text_).ReadAt(offset, to, size, got);
+    }
+
+  private:
+    std::string text_;
+    int reads_left_;
+    std::size_t later_size_;
+};
+
+struct TroubleCase {
+    const char* name;
+    int reads_before_failure;
+    std::size_t later_size;
+};
+
+class SourceTroubleTest : public ::testing::TestWithParam<TroubleCase> {};
+
+TEST_P(SourceTroubleTest, EndsTheRunWithoutAMessage) {
+    TroubledSource source(kLog, GetParam().reads_before_failure, GetParam().later_size);
+    MatchRecord record;
+    const RunEnd end = RunAnalysis(source, record, RunOptions{8, FilterKernel::Best});
+    EXPECT_EQ(end, RunEnd::SourceTrouble);
+    testing::MessageRecorder messages;
+    ShowRunEnd(end, record, messages);
+    EXPECT_TRUE(messages.messages.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Sources, SourceTroubleTest,
+                         ::testing::Values(TroubleCase{"FailsAtOnce", 0, kLog.size()},
+                                           TroubleCase{"FailsInTheFirstPass", 5, kLog.size()},
+                                           TroubleCase{"CutShortAfterTheFirstPass", 1000, 30}),
+                         testing::ByCaseName());
+
+TEST(RunAnalysis, ASourceThatStaysTheSameGivesTheTable) {
+    TroubledSource source(kLog, 1000, kLog.size());
+    MatchRecord record;
+    EXPECT_EQ(RunAnalysis(source, record, RunOptions{8, FilterKernel::Best}), RunEnd::Table);
+    EXPECT_EQ(record.Frags[1], 1);
+    EXPECT_EQ(record.Suicides[2], 1);
+}
+
+}  // namespace
+}  // namespace ostrel

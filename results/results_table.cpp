@@ -52,7 +52,7 @@ ResultsTable BuildResultsTable(const MatchRecord& record) {
     ResultsTable table;
     table.TextColor = kPalette.ColorText;
 
-    table.ColumnHeader = " ";
+    table.ColumnHeader.push_back(' ');
     for (int o = 1; o <= n; ++o) {
         table.ColumnHeader += FormatThreeDigits(o);
         table.ColumnHeader += " | ";

@@ -6,6 +6,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <new>
+#include <stdexcept>
 
 #include "analysis/app_info.h"
 
@@ -131,20 +133,31 @@ bool ReadLogFile(const std::string& path, std::string& contents, MessageSink& me
     // Read to the end, wherever that is now: the file may still be growing or shrinking.
     std::size_t capacity = static_cast<std::size_t>(info.st_size) + 1;
     std::size_t size = 0;
-    for (;;) {
-        if (size == capacity) capacity += capacity / 2 + 4096;
-        // resize_and_overwrite is C++23; the zero fill costs little next to the read.
-        contents.resize(capacity);
-        const ssize_t got = ::read(file.get(), contents.data() + size, capacity - size);
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            const int error = errno;
-            contents.clear();
-            ReportUnreadable(path, std::strerror(error), messages);
-            return false;
+    try {
+        for (;;) {
+            if (size == capacity) capacity += capacity / 2 + 4096;
+            // resize_and_overwrite is C++23; the zero fill costs little next to the read.
+            contents.resize(capacity);
+            const ssize_t got = ::read(file.get(), contents.data() + size, capacity - size);
+            if (got < 0) {
+                if (errno == EINTR) continue;
+                const int error = errno;
+                contents.clear();
+                ReportUnreadable(path, std::strerror(error), messages);
+                return false;
+            }
+            if (got == 0) break;
+            size += static_cast<std::size_t>(got);
         }
-        if (got == 0) break;
-        size += static_cast<std::size_t>(got);
+    } catch (const std::bad_alloc&) {
+        // A file larger than the memory at hand is a file that cannot be read, not a crash.
+        std::string().swap(contents);
+        ReportUnreadable(path, "it is too large to read into memory", messages);
+        return false;
+    } catch (const std::length_error&) {
+        std::string().swap(contents);
+        ReportUnreadable(path, "it is too large to read into memory", messages);
+        return false;
     }
     contents.resize(size);
     return true;

@@ -107,8 +107,6 @@ struct BadInputCase {
     friend void PrintTo(const BadInputCase& c, std::ostream* os) { *os << c.name; }
 };
 
-const std::string kNotALog = "It's NOT Kingpin log file or file is corrupted!\n";
-
 std::vector<BadInputCase> BadInputCases() {
     return {
         {"MissingFile", [](const fs::path&) {}, 1, "",
@@ -131,7 +129,7 @@ std::vector<BadInputCase> BadInputCases() {
          {10s, 128}},
         {"RandomBytes",
          [](const fs::path& log) { WriteFile(log, RandomBytes(kMiB, 0x05712e1, true)); }, 1, "",
-         kNotALog},
+         "It's NOT Kingpin log file or file is corrupted!\n"},
         // Without CR the bytes are read as LF-ended lines; only a LF at the very start would make
         // an empty line.
         {"RandomBytesWithoutCr",
@@ -169,6 +167,20 @@ std::vector<BadInputCase> BadInputCases() {
          " 000 | 000 | 000 |    000  000/000\n"
          " 000 | 000 | 000 |    000  000/000\n",
          ""},
+        // More than the memory at hand (the run's address space is capped far below 4 GiB): a
+        // log is read whole, and a file that does not fit must end in a message, not in an
+        // uncaught allocation failure. The file is sparse, so it takes no room on disk.
+        {"LargerThanMemory",
+         [](const fs::path& log) {
+             // AddressSanitizer's operator new never throws; it ends the program instead.
+             if (testing::kAddressSanitizer) GTEST_SKIP() << "no std::bad_alloc under ASan";
+             WriteFile(log, "");
+             fs::resize_file(log, 4096 * kMiB);
+             struct stat info {};
+             ASSERT_EQ(::stat(log.c_str(), &info), 0);
+             if (info.st_blocks > 8) GTEST_SKIP() << "the file system has no sparse files";
+         },
+         1, "", "Cannot read the file \"x.log\": it is too large to read into memory.\n"},
         {"TwoHundredMiBWithoutLineEnds",
          WriteNoLineEnds,
          0,
@@ -215,7 +227,8 @@ class ReportBadInput : public ::testing::TestWithParam<BadInputCase> {
 
 TEST_P(ReportBadInput, EndsInItsMessageOrTableWithinBounds) {
     const BadInputCase& c = GetParam();
-    ASSERT_NO_FATAL_FAILURE(c.make(folder_ / "x.log"));
+    c.make(folder_ / "x.log");
+    if (HasFatalFailure() || IsSkipped()) return;
 
     const ProgramResult run = RunProgram({OSTREL_REPORT, "x.log"}, folder_, c.limits);
     ASSERT_FALSE(run.timedOut) << "still running after " << c.limits.time.count() << " s";

@@ -244,6 +244,20 @@ TEST_P(ReportBadInput, EndsInItsMessageOrTableWithinBounds) {
 INSTANTIATE_TEST_SUITE_P(Cases, ReportBadInput, ::testing::ValuesIn(BadInputCases()),
                          testing::ByCaseName{});
 
+// Scripts take exit status 0 for a printed table, so output that cannot be written is an error.
+TEST(ReportOutput, FullDiskEndsWithoutATable) {
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    const fs::path folder = fs::path(OSTREL_TEST_WORK_DIR) / "full-disk";
+    fs::create_directories(folder);
+    const ProgramResult run = RunProgram(
+        {OSTREL_REPORT, OSTREL_SOURCE_DIR "/examples/six-players.log"}, folder, {}, "/dev/full");
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.signal, 0);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "ostrel-report: cannot write the output: No space left on device\n");
+    fs::remove_all(folder);
+}
+
 // The log is only ever read: its bytes and times stay, and it is never opened for writing,
 // whatever the run finds in it and whatever it prints.
 struct UntouchedCase {

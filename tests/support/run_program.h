@@ -54,14 +54,15 @@ inline std::string ReadWholeFile(const std::filesystem::path& path) {
 }
 
 // Runs argv[0] with the arguments argv[1..] in folder, with standard input closed, and waits
-// at most limits.time before killing it.
+// at most limits.time before killing it. Standard output goes to output when one is given.
 inline ProgramResult RunProgram(const std::vector<std::string>& argv,
-                                const std::filesystem::path& folder, const ProgramLimits& limits) {
+                                const std::filesystem::path& folder, const ProgramLimits& limits,
+                                const std::filesystem::path& output = {}) {
     // Everything the child needs is prepared before fork: after it only system calls are safe.
     std::vector<char*> args;
     for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
     args.push_back(nullptr);
-    const std::string outPath = (folder / "stdout.txt").string();
+    const std::string outPath = (output.empty() ? folder / "stdout.txt" : output).string();
     const std::string errPath = (folder / "stderr.txt").string();
     const std::string dir = folder.string();
     std::vector<std::string> environment;
@@ -128,7 +129,7 @@ inline ProgramResult RunProgram(const std::vector<std::string>& argv,
     if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
     if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
     result.maxRssMb = usage.ru_maxrss / 1024;
-    result.out = ReadWholeFile(outPath);
+    if (output.empty()) result.out = ReadWholeFile(outPath);
     result.err = ReadWholeFile(errPath);
     return result;
 }

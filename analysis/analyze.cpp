@@ -1,5 +1,8 @@
 #include "analysis/analyze.h"
 
+#include <new>
+#include <stdexcept>
+
 #include "analysis/fast_run.h"
 #include "analysis/log_reader.h"
 
@@ -25,7 +28,9 @@ void AnalyzeText(std::string_view text, MatchRecord& record, MessageSink& messag
     ShowRunEnd(RunAnalysis(source, record), record, messages);
 }
 
-void AnalyzeLog(const std::string& path, MatchRecord& record, MessageSink& messages) {
+namespace {
+
+void AnalyzeFile(const std::string& path, MatchRecord& record, MessageSink& messages) {
     {
         LogFile file;
         if (!file.Open(path, messages)) {
@@ -49,6 +54,21 @@ void AnalyzeLog(const std::string& path, MatchRecord& record, MessageSink& messa
         return;
     }
     AnalyzeText(text, record, messages);
+}
+
+}  // namespace
+
+void AnalyzeLog(const std::string& path, MatchRecord& record, MessageSink& messages) {
+    try {
+        AnalyzeFile(path, record, messages);
+    } catch (const std::bad_alloc&) {
+        // A line longer than the memory at hand: the file cannot be read, which is no crash.
+        record.PlayerCount = 0;
+        ReportTooLarge(path, messages);
+    } catch (const std::length_error&) {
+        record.PlayerCount = 0;
+        ReportTooLarge(path, messages);
+    }
 }
 
 }  // namespace ostrel

@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstring>
 #include <iterator>
+#include <new>
+#include <stdexcept>
 
 #include "analysis/app_info.h"
 
@@ -69,8 +71,6 @@ bool LogLines::Next(LogLine& line) {
     return true;
 }
 
-namespace {
-
 void ReportUnreadable(const std::string& path, std::string_view reason, MessageSink& messages) {
     std::string text = "Cannot read the file \"";
     text += path;
@@ -79,6 +79,13 @@ void ReportUnreadable(const std::string& path, std::string_view reason, MessageS
     text += '.';
     messages.ShowMessage(text, "Info:", MessageIcon::Information);
 }
+
+void ReportTooLarge(const std::string& path, MessageSink& messages) {
+    // A file larger than the memory at hand is a file that cannot be read, not a crash.
+    ReportUnreadable(path, "it is too large to read into memory", messages);
+}
+
+namespace {
 
 // Why a file of this type is refused, or nullptr for a regular file.
 const char* RefusalFor(mode_t mode) {
@@ -165,19 +172,29 @@ bool ReadLogFile(const std::string& path, std::string& contents, MessageSink& me
     // Read to the end, wherever that is now: the file may still be growing or shrinking.
     std::size_t capacity = static_cast<std::size_t>(file.Size()) + 1;
     std::size_t size = 0;
-    for (;;) {
-        if (size == capacity) capacity += capacity / 2 + 4096;
-        // resize_and_overwrite is C++23; the zero fill costs little next to the read.
-        contents.resize(capacity);
-        std::size_t got = 0;
-        if (!file.ReadAt(size, contents.data() + size, capacity - size, got)) {
-            const int error = errno;
-            contents.clear();
-            ReportUnreadable(path, std::strerror(error), messages);
-            return false;
+    try {
+        for (;;) {
+            if (size == capacity) capacity += capacity / 2 + 4096;
+            // resize_and_overwrite is C++23; the zero fill costs little next to the read.
+            contents.resize(capacity);
+            std::size_t got = 0;
+            if (!file.ReadAt(size, contents.data() + size, capacity - size, got)) {
+                const int error = errno;
+                contents.clear();
+                ReportUnreadable(path, std::strerror(error), messages);
+                return false;
+            }
+            if (got == 0) break;
+            size += got;
         }
-        if (got == 0) break;
-        size += got;
+    } catch (const std::bad_alloc&) {
+        std::string().swap(contents);
+        ReportTooLarge(path, messages);
+        return false;
+    } catch (const std::length_error&) {
+        std::string().swap(contents);
+        ReportTooLarge(path, messages);
+        return false;
     }
     contents.resize(size);
     return true;

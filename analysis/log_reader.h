@@ -69,6 +69,11 @@ class LogFile {
     std::int64_t changed_[2] = {};
 };
 
+// Shows that the file at path cannot be read, and why.
+void ReportUnreadable(const std::string& path, std::string_view reason, MessageSink& messages);
+// Shows that the file at path does not fit into memory.
+void ReportTooLarge(const std::string& path, MessageSink& messages);
+
 // Reads a whole regular file. Anything else (missing, a folder, a FIFO, a device, a read
 // error) is reported through messages and yields false; the file is never written.
 bool ReadLogFile(const std::string& path, std::string& contents, MessageSink& messages);

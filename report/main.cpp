@@ -2,7 +2,9 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -88,6 +90,11 @@ int main(int argc, char* argv[]) {
         case ostrel::ReportFormat::Json:
             Write(ostrel::FormatJson(record, path, messages.shown()));
             break;
+    }
+    // A table lost on a full disk or a closed pipe is no table: scripts trust the exit status.
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fprintf(stderr, "ostrel-report: cannot write the output: %s\n", std::strerror(errno));
+        return kExitNoTable;
     }
     return hasTable ? kExitTable : kExitNoTable;
 }

@@ -30,6 +30,14 @@ ostrel_ensure_packages() {
     apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
+# Installs clang and the libFuzzer and sanitizer runtimes of its own version.
+ostrel_ensure_fuzz_packages() {
+  ostrel_ensure_packages clang
+  local major
+  major=$(clang++ -dumpversion | cut -d. -f1)
+  ostrel_ensure_packages "libclang-rt-$major-dev"
+}
+
 # Configures and builds one preset of CMakePresets.json.
 ostrel_build() {
   local preset=$1

@@ -16,6 +16,7 @@ class FileSource final : public TextSource {
     bool ReadAt(std::uint64_t offset, char* to, std::size_t size, std::size_t& got) override {
         return file_.ReadAt(offset, to, size, got);
     }
+    std::uint64_t ExpectedSize() const override { return file_.Size(); }
 
   private:
     const LogFile& file_;

@@ -266,7 +266,8 @@ struct LineAction {
 
 // Remembers the action of lines seen before, keyed by their exact bytes. Game logs repeat the
 // same obituaries over and over, so most lines are found here. Where lines hardly repeat, it
-// switches itself off after a while and costs nothing more.
+// switches itself off after a while and costs nothing more. Its memory is taken only once a
+// log has more lines than a short one, so that a small log pays nothing for it.
 class LineCache {
   public:
     // The length and the first and last sixteen bytes tell lines apart well enough, at a cost
@@ -289,6 +290,7 @@ class LineCache {
 
     // Lets the slots of a line come into the processor's cache while other work goes on.
     void Prefetch(std::uint64_t hash) const {
+        if (slots_ == nullptr) return;
         const Slot* set = &slots_[Set(hash)];
         __builtin_prefetch(set);
         __builtin_prefetch(set + 1);
@@ -296,6 +298,7 @@ class LineCache {
 
     const LineAction* Find(const char* line, std::size_t length, std::uint64_t hash) {
         if (++lookups_ == kTrial && hits_ < kTrial / 4) enabled_ = false;
+        if (slots_ == nullptr) return nullptr;
         const Slot* set = &slots_[Set(hash)];
         for (const Slot* slot = set; slot != set + kWays; ++slot) {
             if (slot->hash == hash && slot->length == length && slot->generation == generation_ &&
@@ -310,6 +313,11 @@ class LineCache {
     // The newest line of a set comes first and pushes out the oldest.
     void Insert(const char* line, std::size_t length, std::uint64_t hash, LineAction action) {
         if (length > kLongestLine) return;
+        if (slots_ == nullptr) {
+            if (lookups_ < kShortLog) return;
+            memory_ = Allocate();
+            slots_ = Align(memory_.get());
+        }
         Slot* set = &slots_[Set(hash)];
         std::copy_backward(set, set + kWays - 1, set + kWays);
         set->hash = hash;
@@ -322,7 +330,7 @@ class LineCache {
     // The actions hold for one set of players only.
     // A new generation leaves the old slots unread.
     void Clear() {
-        if (++generation_ != 0) return;
+        if (slots_ == nullptr || ++generation_ != 0) return;
         std::memset(static_cast<void*>(slots_), 0, kSlots * sizeof(Slot));
         generation_ = 1;
     }
@@ -341,6 +349,7 @@ class LineCache {
     static constexpr std::size_t kWays = 2;
     static constexpr std::size_t kLongestLine = sizeof(Slot::bytes);
     static constexpr std::uint64_t kTrial = 1 << 16;
+    static constexpr std::uint64_t kShortLog = 1 << 10;
 
     static std::size_t Set(std::uint64_t hash) {
         return static_cast<std::size_t>(hash >> (64 - kSetBits)) * kWays;
@@ -377,8 +386,8 @@ class LineCache {
         std::size_t room = kSlots * sizeof(Slot) + alignof(Slot);
         return static_cast<Slot*>(std::align(alignof(Slot), kSlots * sizeof(Slot), memory, room));
     }
-    std::unique_ptr<void, Free> memory_ = Allocate();
-    Slot* slots_ = Align(memory_.get());
+    std::unique_ptr<void, Free> memory_;
+    Slot* slots_ = nullptr;
     std::uint8_t generation_ = 1;
     std::uint64_t lookups_ = 0;
     std::uint64_t hits_ = 0;
@@ -795,7 +804,12 @@ void Append(MatchRecord& record, const MatchRecord& later) {
 
 }  // namespace
 
-RunEnd RunAnalysis(TextSource& source, MatchRecord& record, const RunOptions& options) {
+RunEnd RunAnalysis(TextSource& source, MatchRecord& record, const RunOptions& requested) {
+    // A short log needs no more buffer than its own length (plus the byte after it).
+    RunOptions options = requested;
+    if (const std::uint64_t expected = source.ExpectedSize(); expected < requested.chunk) {
+        options.chunk = static_cast<std::size_t>(expected) + 1;
+    }
     record.MaxPlayers = kPlayerLimit;
     record.PlayerCount = 0;
 

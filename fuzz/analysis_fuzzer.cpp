@@ -13,6 +13,7 @@
 #include "analysis/discovery.h"
 #include "analysis/tally.h"
 #include "results/results_table.h"
+#include "support/reference_analysis.h"
 
 namespace ostrel {
 namespace {
@@ -242,6 +243,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (run.tallied) {
         CheckTally(text, run.record);
         CheckTable(run.record);
+    }
+
+    // The fast run agrees with the plain, line-by-line one, also when it streams the text in
+    // chunks of a few bytes through the portable filter.
+    const testing::RunOutcome expected = testing::ReferenceRun(text);
+    const std::size_t chunk = 1 + (size == 0 ? 0 : data[size - 1] % 97);
+    for (const RunOptions& options :
+         {RunOptions{}, RunOptions{.chunk = chunk, .kernel = FilterKernel::Portable}}) {
+        const std::string difference =
+            testing::DescribeDifference(expected, testing::ProductionRun(text, options));
+        if (!difference.empty()) std::fprintf(stderr, "%s\n", difference.c_str());
+        Require(difference.empty(), "the fast run agrees with the reference run");
     }
 
     // A run overwrites the record in place: what an earlier run left must not matter.

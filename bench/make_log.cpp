@@ -9,28 +9,11 @@
 #include <string_view>
 #include <vector>
 
+#include "bench/random.h"
+
 namespace {
 
-// splitmix64: tiny, fast and fully defined, so a seed means the same log everywhere.
-class Random {
-  public:
-    explicit Random(std::uint64_t seed) : state_(seed) {}
-    std::uint64_t Next() {
-        std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ULL);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-        return z ^ (z >> 31);
-    }
-    // 0..bound-1; the slight bias of the modulo does not matter for test data.
-    std::size_t Below(std::size_t bound) { return static_cast<std::size_t>(Next() % bound); }
-    template <class T>
-    const T& Pick(const std::vector<T>& items) {
-        return items[Below(items.size())];
-    }
-
-  private:
-    std::uint64_t state_;
-};
+using ostrel::Random;
 
 const std::vector<std::string> kNames = {
     "Bugsy",     "Nikki",      "Lefty Louie", "Scarface",  "Moe",      "Tanya",       "Mad Dog",

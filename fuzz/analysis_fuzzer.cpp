@@ -13,6 +13,7 @@
 #include "analysis/discovery.h"
 #include "analysis/tally.h"
 #include "results/results_table.h"
+#include "support/message_recorder.h"
 #include "support/reference_analysis.h"
 
 namespace ostrel {
@@ -22,20 +23,8 @@ constexpr std::string_view kNoPlayers = "No players found!";
 constexpr std::string_view kNotALog = "It's NOT Kingpin log file or file is corrupted!";
 constexpr std::string_view kTooMany = "Too many players in log. Max. is 16!";
 
-struct Message {
-    std::string text;
-    std::string title;
-    MessageIcon icon;
-    friend bool operator==(const Message&, const Message&) = default;
-};
-
-class Messages final : public MessageSink {
-  public:
-    void ShowMessage(std::string_view text, std::string_view title, MessageIcon icon) override {
-        shown.push_back({std::string(text), std::string(title), icon});
-    }
-    std::vector<Message> shown;
-};
+using Message = testing::RecordedMessage;
+using Messages = testing::MessageRecorder;
 
 void Require(bool holds, const char* what) {
     if (holds) return;
@@ -53,7 +42,7 @@ struct Run {
 // possibly stopped by the unlisted-player message.
 void CheckOutcome(Run& run) {
     const MatchRecord& r = run.record;
-    const std::vector<Message>& shown = run.messages.shown;
+    const std::vector<Message>& shown = run.messages.messages;
     Require(r.MaxPlayers == kPlayerLimit, "MaxPlayers is 16 after a run");
     Require(r.PlayerCount >= 0 && r.PlayerCount <= kPlayerLimit + 1, "PlayerCount in 0..17");
     if (r.PlayerCount == 0) {
@@ -188,7 +177,7 @@ void CheckTable(const MatchRecord& r) {
 
 bool SameOutcome(const Run& a, const Run& b) {
     if (a.record.PlayerCount != b.record.PlayerCount) return false;
-    if (!(a.messages.shown == b.messages.shown)) return false;
+    if (!(a.messages.messages == b.messages.messages)) return false;
     const int stored = a.record.PlayerCount > kPlayerLimit ? kPlayerLimit : a.record.PlayerCount;
     for (int p = 1; p <= stored; ++p) {
         const auto slot = static_cast<std::size_t>(p);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/random.h"
 #include "support/param_name.h"
 #include "support/reference_analysis.h"
 
@@ -123,27 +124,6 @@ INSTANTIATE_TEST_SUITE_P(
                 "A entered the game\r\nB entered the game\r\nB bows to A\r\nC cratered\r\n"
                 "A bows to B\r\n"}),
     testing::ByCaseName());
-
-// splitmix64, so that a failing seed reproduces the same log on every machine.
-class Random {
-  public:
-    explicit Random(std::uint64_t seed) : state_(seed) {}
-    std::uint64_t Next() {
-        std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ULL);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-        return z ^ (z >> 31);
-    }
-    std::size_t Below(std::size_t bound) { return static_cast<std::size_t>(Next() % bound); }
-    bool Chance(std::size_t percent) { return Below(100) < percent; }
-    template <class T>
-    const T& Pick(const std::vector<T>& items) {
-        return items[Below(items.size())];
-    }
-
-  private:
-    std::uint64_t state_;
-};
 
 const std::vector<std::string> kPresence = {
     "was kicked",       "checked out",     "is being",        "was maimed",

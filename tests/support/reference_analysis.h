@@ -1,7 +1,7 @@
-// A deliberately plain run of the whole analysis, kept beside the tests as the yardstick for the
-// fast one: it follows the reading, discovery, classification and tally rules step by step on
-// the CR LF form of the log, line by line and name by name, with no shortcut. Tests and fuzz
-// targets run both on the same text and compare what they leave behind.
+// The yardstick for the fast run: the analysis as its line-by-line procedures describe it
+// (ReadLine, DiscoverLine, ClassifyLine, TallyLine), applied one line after the other with no
+// shortcut. Those procedures have table-driven tests of their own; tests and fuzz targets run
+// both runs on the same text and compare what they leave behind.
 #pragma once
 
 #include <string>

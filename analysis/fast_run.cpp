@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cstdlib>
 #include <cstring>
@@ -9,36 +10,24 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <span>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
-
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 
 #include "analysis/app_info.h"
 #include "analysis/classify.h"
 #include "analysis/discovery.h"
+#include "analysis/line_cutter.h"
 #include "analysis/log_reader.h"
+#include "analysis/numbered_lines.h"
 #include "analysis/tally.h"
 
 namespace ostrel {
 
-bool MemorySource::ReadAt(std::uint64_t offset, char* to, std::size_t size, std::size_t& got) {
-    got = 0;
-    if (offset < text_.size()) {
-        got = std::min<std::size_t>(size, text_.size() - static_cast<std::size_t>(offset));
-        std::memcpy(to, text_.data() + offset, got);
-    }
-    return true;
-}
-
 namespace {
-
-constexpr char kCR = '\r';
-constexpr char kLF = '\n';
-constexpr std::uint64_t kNoLimit = std::numeric_limits<std::uint64_t>::max();
 
 // Whether the source holds any CR; reads only up to the first one.
 bool HasCarriageReturn(TextSource& source, std::size_t chunk, bool& ok) {
@@ -52,94 +41,6 @@ bool HasCarriageReturn(TextSource& source, std::size_t chunk, bool& ok) {
         offset += got;
     }
 }
-
-// A stretch of whole lines in the buffer: it starts where a line starts and ends just after a
-// terminator, or at the end of the text (final).
-struct Region {
-    const char* text = nullptr;
-    std::size_t end = 0;
-    // Bytes readable from text on: the region and what has been read beyond it.
-    std::size_t readable = 0;
-    std::uint64_t offset = 0;  // of text[0] in the log
-    bool final = false;
-};
-
-// Reads the source chunk by chunk and hands out regions of whole lines. A line that does not fit
-// stays in the buffer and the buffer grows until it does. The region ends one byte short of
-// what was read, so that the byte after each terminator is known.
-class ChunkReader {
-  public:
-    ChunkReader(TextSource& source, std::size_t chunk, char terminator, std::uint64_t limit)
-        : source_(source), terminator_(terminator), limit_(limit), capacity_(chunk) {
-        buffer_.resize(capacity_ + kPadding);
-    }
-
-    bool Next(Region& region) {
-        if (finished_) return false;
-        Drop(consumed_);
-        for (;;) {
-            Fill();
-            if (!ok_) return false;
-            if (at_end_) {
-                finished_ = true;
-                region = {buffer_.data(), have_, have_, offset_, true};
-                return true;
-            }
-            const void* last =
-                have_ > 1 ? memrchr(buffer_.data(), terminator_, have_ - 1) : nullptr;
-            if (last != nullptr) {
-                consumed_ =
-                    static_cast<std::size_t>(static_cast<const char*>(last) - buffer_.data()) + 1;
-                region = {buffer_.data(), consumed_, have_, offset_, false};
-                return true;
-            }
-            capacity_ *= 2;
-            buffer_.resize(capacity_ + kPadding);
-        }
-    }
-
-    bool ok() const { return ok_; }
-    std::uint64_t total() const { return offset_ + have_; }
-
-  private:
-    // The filter reads past a block's end; this much of the buffer is always readable.
-    static constexpr std::size_t kPadding = PatternFilter::kBlock + PatternFilter::kReadPast + 16;
-
-    void Drop(std::size_t bytes) {
-        if (bytes == 0) return;
-        std::memmove(buffer_.data(), buffer_.data() + bytes, have_ - bytes);
-        have_ -= bytes;
-        offset_ += bytes;
-        consumed_ = 0;
-    }
-
-    void Fill() {
-        while (have_ < capacity_ && !at_end_) {
-            const std::uint64_t next = offset_ + have_;
-            const std::size_t room =
-                static_cast<std::size_t>(std::min<std::uint64_t>(capacity_ - have_, limit_ - next));
-            std::size_t got = 0;
-            if (room > 0 && !source_.ReadAt(next, buffer_.data() + have_, room, got)) {
-                ok_ = false;
-                return;
-            }
-            have_ += got;
-            at_end_ = got == 0;
-        }
-    }
-
-    TextSource& source_;
-    char terminator_;
-    std::uint64_t limit_;
-    std::size_t capacity_;
-    std::vector<char> buffer_;
-    std::size_t have_ = 0;
-    std::size_t consumed_ = 0;
-    std::uint64_t offset_ = 0;
-    bool at_end_ = false;
-    bool finished_ = false;
-    bool ok_ = true;
-};
 
 struct Pattern {
     std::string_view text;
@@ -233,25 +134,6 @@ class PatternTable {
     std::array<Slot, kSlots> slots_{};
 };
 
-// Bit i set when block[i] is the terminator, for the 64 bytes at block (readable).
-inline std::uint64_t TerminatorMask(const char* block, char terminator) {
-#ifdef __SSE2__
-    const __m128i wanted = _mm_set1_epi8(terminator);
-    std::uint64_t mask = 0;
-    for (int part = 0; part < 4; ++part) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * part));
-        const auto bits =
-            static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, wanted)));
-        mask |= std::uint64_t{bits} << (16 * part);
-    }
-    return mask;
-#else
-    std::uint64_t mask = 0;
-    for (std::size_t i = 0; i < 64; ++i) mask |= std::uint64_t{block[i] == terminator} << i;
-    return mask;
-#endif
-}
-
 // What a pass wants after a line.
 enum class Next { Go, Stop, NewPatterns };
 
@@ -270,22 +152,6 @@ struct LineAction {
 // log has more lines than a short one, so that a small log pays nothing for it.
 class LineCache {
   public:
-    // The length and the first and last sixteen bytes tell lines apart well enough, at a cost
-    // that does not grow with the line; Find compares the whole line. Eight bytes are readable
-    // past every line.
-    static std::uint64_t Hash(const char* line, std::size_t length) {
-        std::uint64_t hash = length * 0x9E3779B97F4A7C15ULL;
-        hash ^= (Word(line) & TailMask(length)) * 0xC2B2AE3D27D4EB4FULL;
-        if (length > 8) hash ^= (Word(line + 8) & TailMask(length - 8)) * 0x165667B19E3779F9ULL;
-        if (length > 16) {
-            const char* tail = line + length - 16;
-            hash ^= Word(tail) * 0xD6E8FEB86659FD93ULL;
-            hash ^= Word(tail + 8) * 0xFF51AFD7ED558CCDULL;
-        }
-        hash = (hash ^ (hash >> 29)) * 0xBF58476D1CE4E5B9ULL;
-        return hash ^ (hash >> 32);
-    }
-
     bool enabled() const { return enabled_; }
 
     // Lets the slots of a line come into the processor's cache while other work goes on.
@@ -302,7 +168,7 @@ class LineCache {
         const Slot* set = &slots_[Set(hash)];
         for (const Slot* slot = set; slot != set + kWays; ++slot) {
             if (slot->hash == hash && slot->length == length && slot->generation == generation_ &&
-                Same(line, slot->bytes, length)) {
+                SameLine(line, slot->bytes, length)) {
                 ++hits_;
                 return &slot->action;
             }
@@ -354,23 +220,6 @@ class LineCache {
     static std::size_t Set(std::uint64_t hash) {
         return static_cast<std::size_t>(hash >> (64 - kSetBits)) * kWays;
     }
-    static std::uint64_t Word(const char* at) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, at, sizeof word);
-        return word;
-    }
-    static std::uint64_t TailMask(std::size_t bytes) {
-        return bytes >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * bytes)) - 1;
-    }
-    // Word by word, with the last word cut to the line; both sides have readable words.
-    static bool Same(const char* line, const char* kept, std::size_t length) {
-        std::uint64_t differ = 0;
-        std::size_t at = 0;
-        for (; at + 8 <= length; at += 8) differ |= Word(line + at) ^ Word(kept + at);
-        if (at < length) differ |= (Word(line + at) ^ Word(kept + at)) & TailMask(length - at);
-        return differ == 0;
-    }
-
     static constexpr std::size_t kSlots = kWays << kSetBits;
     struct Free {
         void operator()(void* memory) const { std::free(memory); }
@@ -394,31 +243,51 @@ class LineCache {
     bool enabled_ = true;
 };
 
-// Cuts regions into lines exactly as ReadLine does and hands a pass each line: either the
-// exact occurrences of its patterns between Begin(text, start) and End(offset after the line,
-// action), or, for a line seen before, Repeat(action). Pass also provides Patterns() and
-// Empty().
+// Hands a pass each line of a region, or of numbered lines: either the exact occurrences of its
+// patterns between Begin(text, start) and End(offset after the line, action), or, for a line
+// seen before, Repeat(action). Pass also provides Patterns() and Empty().
 template <class Pass>
 class LineWalker {
   public:
     LineWalker(LineEnds ends, FilterKernel kernel, Pass& pass)
-        : crlf_(ends == LineEnds::CarriageReturn), kernel_(kernel), pass_(pass) {
+        : terminator_(Terminator(ends)), kernel_(kernel), pass_(pass), cutter_(ends) {
         TakePatterns();
     }
 
     // False when the pass stopped.
     bool Walk(const Region& region) {
-        region_ = region;
-        Span line;
-        Found found = Locate(0, line);
+        cutter_.Start(region);
+        if (!region.final) {
+            bool empty = false;
+            bool stopped = false;
+            cutter_.ForEachLine([&](Found found, LineSpan& line) {
+                if (found == Found::EmptyLine) {
+                    empty = true;
+                    return false;
+                }
+                if (cache_.enabled()) {
+                    line.hash = LineHash(region.text + line.text, line.end - line.text);
+                }
+                const Next after = Take(line, region.offset + line.end + 1);
+                if (after == Next::NewPatterns) TakePatterns();
+                stopped = after == Next::Stop;
+                return !stopped;
+            });
+            if (stopped) return false;
+            return empty ? pass_.Empty() : true;
+        }
+        // The last region, where the end of the text has rules of its own.
+        LineSpan line;
+        Found found = cutter_.Locate(0, line);
         // One line ahead: while the cache slot of a line is on its way, the next line is cut.
         while (found == Found::Line) {
             if (cache_.enabled()) {
-                line.hash = LineCache::Hash(region.text + line.text, line.end - line.text);
+                line.hash = LineHash(region.text + line.text, line.end - line.text);
                 cache_.Prefetch(line.hash);
             }
-            Span next;
-            const Found next_found = line.ended ? Locate(line.end + 1, next) : Found::Nothing;
+            LineSpan next;
+            const Found next_found =
+                line.ended ? cutter_.Locate(line.end + 1, next) : Found::Nothing;
             const Next after = Take(line, region.offset + std::min(line.end + 1, region.end));
             if (after == Next::Stop) return false;
             if (after == Next::NewPatterns) TakePatterns();
@@ -428,100 +297,100 @@ class LineWalker {
         return found == Found::EmptyLine ? pass_.Empty() : true;
     }
 
+    // Goes through numbered lines as Walk goes through a region, looking at the bytes of each
+    // distinct line once for each set of patterns. False when the pass stopped.
+    bool Replay(const NumberedLines& numbered) {
+        std::vector<Known> known(numbered.distinct());
+        std::uint64_t after = numbered.start();
+        const std::span<const std::uint32_t> lines = numbered.lines();
+        // The loop for lines seen before is kept small, so that its state stays in registers.
+        for (const std::uint32_t entry : lines) {
+            after += NumberedLines::Advance(entry);
+            Known& line = known[NumberedLines::NumberOf(entry)];
+            if (line.patterns == patterns_taken_) [[likely]] {
+                if (pass_.Repeat(line.action) == Next::Stop) return false;
+            } else if (!Learn(numbered, NumberedLines::NumberOf(entry), after, line)) {
+                return false;
+            }
+        }
+        return true;
+    }
+
   private:
+    // What the pass did with a numbered line, and the set of patterns it was found with.
+    struct Known {
+        std::uint32_t patterns = 0;
+        LineAction action;
+    };
+
+    // Has the pass look at a numbered line it has not seen with its present patterns. False
+    // when the pass stopped.
+    [[gnu::noinline]] bool Learn(const NumberedLines& numbered, std::uint32_t number,
+                                 std::uint64_t after, Known& line) {
+        const NumberedLines::Line text = numbered.Distinct(number);
+        const Next next = Analyse(text.text, 0, text.length, after, line.action);
+        if (next == Next::Stop) return false;
+        if (next == Next::NewPatterns) {
+            TakePatterns();
+        } else {
+            line.patterns = patterns_taken_;
+        }
+        return true;
+    }
+
     void TakePatterns() {
         table_.emplace(pass_.Patterns());
         std::vector<std::string_view> texts;
         for (const Pattern& pattern : table_->patterns()) texts.push_back(pattern.text);
-        filter_.emplace(texts, crlf_ ? kCR : kLF, kernel_);
+        filter_.emplace(texts, terminator_, kernel_);
         cache_.Clear();
+        ++patterns_taken_;
     }
 
-    // Whether a line starts at start, by ReadLine's rule that the last byte of the text never
-    // begins a line (in the CR LF form of an LF log, a line begins at the LF before it).
-    bool LineExists(std::size_t start) const {
-        if (!region_.final) return true;
-        const std::uint64_t at = region_.offset + start;
-        const std::uint64_t size = region_.offset + region_.end;
-        if (crlf_) return at + 1 < size;
-        if (at == 0) return size >= 2 || (size == 1 && region_.text[0] == kLF);
-        return at < size;
-    }
-
-    // A line of the region: its text without the dropped LF, up to its terminator.
-    struct Span {
-        std::size_t text = 0;
-        std::size_t end = 0;
-        bool ended = false;  // by a terminator, not by the end of the text
-        std::uint64_t hash = 0;
-    };
-    enum class Found { Nothing, EmptyLine, Line };
-
-    // Finds the line that starts at start, if the region holds one.
-    Found Locate(std::size_t start, Span& span) const {
-        if (start >= region_.end && !region_.final) return Found::Nothing;
-        if (!LineExists(start)) return Found::Nothing;
-        const char first = region_.text[start];
-        const bool empty = crlf_ ? first == kCR : region_.offset + start == 0 && first == kLF;
-        if (empty) return Found::EmptyLine;
-        // ReadLine drops the LF that follows the previous line's CR.
-        span.text = start + (crlf_ && first == kLF ? 1 : 0);
-        span.end = FindTerminator(span.text);
-        span.ended = span.end < region_.end;
-        return Found::Line;
-    }
-
-    // The first terminator at or after from, or the region's end. Lines are short, so a look at
-    // the next 64 bytes usually finds it; a call to memchr would cost more than the search.
-    std::size_t FindTerminator(std::size_t from) const {
-        for (std::size_t block = from; block < region_.end; block += 64) {
-            std::uint64_t ends = TerminatorMask(region_.text + block, crlf_ ? kCR : kLF);
-            if (const std::size_t left = region_.end - block; left < 64) {
-                ends &= (std::uint64_t{1} << left) - 1;
-            }
-            if (ends != 0) return block + static_cast<std::size_t>(std::countr_zero(ends));
-        }
-        return region_.end;
-    }
-
-    Next Take(const Span& span, std::uint64_t after) {
-        const std::size_t start = span.text;
-        const std::size_t end = span.end;
-        const char* line = region_.text + start;
-        const std::size_t length = end - start;
+    Next Take(const LineSpan& span, std::uint64_t after) {
+        const char* text = cutter_.region().text;
+        const char* line = text + span.text;
+        const std::size_t length = span.end - span.text;
         const bool cached = cache_.enabled();
         if (cached) {
             if (const LineAction* action = cache_.Find(line, length, span.hash)) {
                 return pass_.Repeat(*action);
             }
         }
-        pass_.Begin(region_.text, start);
+        LineAction action;
+        const Next next = Analyse(text, span.text, span.end, after, action);
+        if (next == Next::Go && cached) cache_.Insert(line, length, span.hash, action);
+        return next;
+    }
+
+    // Looks for the patterns in the line text[start, end).
+    Next Analyse(const char* text, std::size_t start, std::size_t end, std::uint64_t after,
+                 LineAction& action) {
+        pass_.Begin(text, start);
         BlockHits hits;
         for (std::size_t block = start; block < end; block += PatternFilter::kBlock) {
-            filter_->Scan(region_.text + block, hits);
+            filter_->Scan(text + block, hits);
             std::uint64_t starts = hits.starts;
             if (const std::size_t left = end - block; left < PatternFilter::kBlock) {
                 starts &= (std::uint64_t{1} << left) - 1;
             }
             for (; starts != 0; starts &= starts - 1) {
                 const std::size_t at = block + static_cast<std::size_t>(std::countr_zero(starts));
-                table_->Confirm(region_.text, at, end,
+                table_->Confirm(text, at, end,
                                 [this, at](std::uint8_t id) { pass_.Match(id, at); });
             }
         }
-        LineAction action;
-        const Next next = pass_.End(after, action);
-        if (next == Next::Go && cached) cache_.Insert(line, length, span.hash, action);
-        return next;
+        return pass_.End(after, action);
     }
 
-    bool crlf_;
+    char terminator_;
     FilterKernel kernel_;
     Pass& pass_;
+    LineCutter cutter_;
     std::optional<PatternTable> table_;
     std::optional<PatternFilter> filter_;
+    std::uint32_t patterns_taken_ = 0;
     LineCache cache_;
-    Region region_;
 };
 
 // Discovery as DiscoverLine does it: the first presence phrase in table order that occurs in a
@@ -583,7 +452,15 @@ class Tally {
     static constexpr std::uint8_t kFirstSuicide = kPlayerSlots;
     static constexpr std::uint32_t kPlayers = ((1u << kPlayerSlots) - 1) & ~1u;
 
-    Tally(const MatchRecord& players, MatchRecord& counts) : players_(players), counts_(counts) {}
+    Tally(const MatchRecord& players, MatchRecord& counts) : players_(players), counts_(counts) {
+        rows_[0] = &no_frags_;
+        for (std::size_t p = 1; p < kPlayerSlots; ++p) {
+            rows_[p] = &counts_.FragVictims[p];
+            next_victim_[p] = counts_.FragVictims[p].size();
+        }
+    }
+    Tally(const Tally&) = delete;
+    Tally& operator=(const Tally&) = delete;
 
     std::vector<Pattern> Patterns() {
         std::vector<Pattern> patterns;
@@ -609,10 +486,17 @@ class Tally {
             counts_.Frags[p] = 0;
             counts_.Suicides[p] = 0;
             counts_.FragVictims[p].assign(1, 0);
+            next_victim_[p] = 1;
         }
         counts_.LineVictim = 0;
         counts_.LineKiller = 0;
-        lines_ = 0;
+        counted_ = false;
+    }
+
+    // Trims the frag records to the frags counted; until then they hold room for more.
+    void Finish() {
+        for (std::size_t p = 1; p < kPlayerSlots; ++p)
+            counts_.FragVictims[p].resize(next_victim_[p]);
     }
 
     void Begin(std::size_t start) {
@@ -650,37 +534,43 @@ class Tally {
                 killer};
     }
 
-    // Counts a line. False when it is a suicide of nobody listed.
+    // Counts a line. False when it is a suicide of nobody listed. Kinds of lines follow each
+    // other at random, so the counting is done without branching on them: a line that is no
+    // frag counts nothing into row 0, which is no player's.
     bool Apply(const LineAction& action) {
-        ++lines_;
+        counted_ = true;
         counts_.LineVictim = action.victim;
         counts_.LineKiller = action.killer;
-        switch (action.kind) {
-            case LineAction::Frag:
-                ++counts_.Frags[action.killer];
-                counts_.FragVictims[action.killer].push_back(action.victim);
-                return true;
-            case LineAction::Suicide:
-                ++counts_.Suicides[action.victim];
-                return true;
-            case LineAction::Unlisted:
-                return false;
-            case LineAction::Nothing:
-                return true;
-        }
+        if (action.kind == LineAction::Unlisted) return false;
+        const bool frag = action.kind == LineAction::Frag;
+        const bool suicide = action.kind == LineAction::Suicide;
+        const std::size_t row = action.killer * std::size_t{frag};
+        std::vector<PlayerNumber>& victims = *rows_[row];
+        if (next_victim_[row] == victims.size())
+            victims.resize(std::max<std::size_t>(64, 2 * victims.size()));
+        victims[next_victim_[row]] = action.victim;
+        next_victim_[row] += frag;
+        counts_.Frags[row] += frag;
+        counts_.Suicides[action.victim * std::size_t{suicide}] += suicide;
         return true;
     }
 
-    std::uint64_t lines() const { return lines_; }
+    // Whether any line was counted since Reset.
+    bool counted() const { return counted_; }
 
   private:
     const MatchRecord& players_;
     MatchRecord& counts_;
+    // The frag record of each player, and row 0, which takes and drops what is not a frag.
+    std::vector<PlayerNumber> no_frags_ = std::vector<PlayerNumber>(1);
+    std::array<std::vector<PlayerNumber>*, kPlayerSlots> rows_;
+    // Where the next frag of each player goes in its row.
+    std::array<std::size_t, kPlayerSlots> next_victim_{};
     std::uint8_t empty_name_ = 0;
     std::size_t start_ = 0;
     std::uint32_t found_ = 0;
     std::array<std::size_t, 32> first_{};
-    std::uint64_t lines_ = 0;
+    bool counted_ = false;
 };
 
 // The one pass over the whole log: discovery, and with it the tally of every line with the
@@ -737,7 +627,8 @@ class FirstPass {
     // Where the lines end that were counted with fewer than all players.
     std::uint64_t count_again() const { return count_again_; }
     bool unlisted() const { return unlisted_; }
-    std::uint64_t later_lines() const { return tally_.lines(); }
+    bool counted_later_lines() const { return tally_.counted(); }
+    void Finish() { tally_.Finish(); }
 
   private:
     static constexpr std::uint8_t kFirstPhrase = 32;
@@ -768,25 +659,129 @@ class CountAgain {
     }
 
     bool changed() const { return changed_; }
+    void Finish() { tally_.Finish(); }
 
   private:
     Tally tally_;
     bool changed_ = false;
 };
 
-// Streams the source, up to limit bytes, through a pass. Sets read to the bytes read; false
-// when the pass stopped.
+// Streams what the reader reads through a walker. False when the pass stopped.
 template <class Pass>
-bool Stream(TextSource& source, const RunOptions& options, LineEnds ends, std::uint64_t limit,
-            Pass& pass, std::uint64_t& read, bool& ok) {
-    ChunkReader reader(source, options.chunk, ends == LineEnds::CarriageReturn ? kCR : kLF, limit);
-    LineWalker<Pass> walker(ends, options.kernel, pass);
+bool Stream(ChunkReader& reader, LineWalker<Pass>& walker) {
     Region region;
-    bool going = true;
-    while (going && reader.Next(region)) going = walker.Walk(region);
+    while (reader.Next(region)) {
+        if (!walker.Walk(region)) return false;
+    }
+    return true;
+}
+
+constexpr std::uint64_t kNoSplit = 0;
+
+// Where a long log is cut in two: at the first line start from the chosen share of its
+// expected size on. kNoSplit for a short log, or where no line starts near there.
+std::uint64_t SplitPoint(TextSource& source, const RunOptions& options, LineEnds ends, bool& ok) {
+    const std::uint64_t size = source.ExpectedSize();
+    if (size == UINT64_MAX || size < options.split_from || size < 2) return kNoSplit;
+    const unsigned share = std::min(options.split_share, 1000u);
+    const std::uint64_t from = size / 1000 * share + size % 1000 * share / 1000;
+    std::vector<char> buffer(static_cast<std::size_t>(std::min<std::uint64_t>(size, 64 * 1024)));
+    std::size_t got = 0;
+    ok = source.ReadAt(from, buffer.data(), buffer.size(), got);
+    if (!ok) return kNoSplit;
+    const void* terminator = std::memchr(buffer.data(), Terminator(ends), got);
+    if (terminator == nullptr) return kNoSplit;
+    const std::uint64_t split =
+        from + static_cast<std::uint64_t>(static_cast<const char*>(terminator) - buffer.data()) + 1;
+    return split < size ? split : kNoSplit;
+}
+
+// Numbers the lines of a long log's later part (NumberedLines) on a thread of its own, or, where
+// there is none, at once on this one.
+class LaterPart {
+  public:
+    LaterPart(TextSource& source, const RunOptions& options, LineEnds ends, std::uint64_t start)
+        : limits_(LimitsFor(options, source.ExpectedSize() - start)) {
+        auto number = [this, &source, chunk = options.chunk, ends, start] {
+            lines_.Number(source, chunk, ends, start, kNoLimit, limits_, cancel_);
+        };
+        if (options.parallel) {
+            try {
+                thread_ = std::thread(number);
+                return;
+            } catch (const std::system_error&) {
+                // No thread to be had: numbering on this one is slower, but no less right.
+            }
+        }
+        number();
+    }
+    LaterPart(const LaterPart&) = delete;
+    LaterPart& operator=(const LaterPart&) = delete;
+    ~LaterPart() {
+        cancel_ = true;
+        Wait();
+    }
+
+    const NumberedLines& Wait() {
+        if (thread_.joinable()) thread_.join();
+        return lines_;
+    }
+
+    // Four bytes a line, and a line takes at least two: memory stays within half the text.
+    static NumberingLimits LimitsFor(const RunOptions& options, std::uint64_t bytes) {
+        NumberingLimits limits = options.limits;
+        limits.lines = std::min(limits.lines, bytes / 8 + 1024);
+        return limits;
+    }
+
+  private:
+    NumberingLimits limits_;
+    NumberedLines lines_;
+    std::atomic<bool> cancel_{false};
+    std::thread thread_;
+};
+
+// Takes the pass through the lines from start up to end (where a line starts, or kNoLimit),
+// as far as they were numbered, and reads the rest. False when the pass stopped.
+bool RunPart(TextSource& source, const RunOptions& options, LineEnds ends,
+             LineWalker<FirstPass>& walker, const NumberedLines& numbered, std::uint64_t end,
+             bool& ok) {
+    ok = numbered.ok();
+    if (!ok) return true;
+    if (!walker.Replay(numbered)) return false;
+    if (numbered.stop() == end) return true;
+    ChunkReader reader(source, options.chunk, Terminator(ends), numbered.stop(), end,
+                       end != kNoLimit);
+    const bool going = Stream(reader, walker);
     ok = reader.ok();
-    read = reader.total();
     return going;
+}
+
+// The first pass over the whole log. A long log is cut in two. Its lines are numbered first
+// (NumberedLines), those of the later part on a second thread while this one numbers the first
+// part, and the pass goes through the numbers; it reads and looks at the lines themselves only
+// where numbering stopped. False when the pass stopped; ok false when the source failed.
+bool RunFirstPass(TextSource& source, const RunOptions& options, LineEnds ends, FirstPass& first,
+                  bool& ok) {
+    LineWalker<FirstPass> walker(ends, options.kernel, first);
+    const std::uint64_t split = SplitPoint(source, options, ends, ok);
+    if (!ok) return true;
+    if (split == kNoSplit) {
+        ChunkReader reader(source, options.chunk, Terminator(ends), 0, kNoLimit);
+        const bool going = Stream(reader, walker);
+        ok = reader.ok();
+        return going;
+    }
+    LaterPart later(source, options, ends, split);
+    {
+        NumberedLines numbered;
+        const std::atomic<bool> never{false};
+        numbered.Number(source, options.chunk, ends, 0, split, LaterPart::LimitsFor(options, split),
+                        never);
+        const bool going = RunPart(source, options, ends, walker, numbered, split, ok);
+        if (!going || !ok) return going;
+    }
+    return RunPart(source, options, ends, walker, later.Wait(), kNoLimit, ok);
 }
 
 // Adds the counts of the later lines after those of the earlier ones.
@@ -820,8 +815,7 @@ RunEnd RunAnalysis(TextSource& source, MatchRecord& record, const RunOptions& re
 
     MatchRecord later;
     FirstPass first(record, later);
-    std::uint64_t read = 0;
-    if (!Stream(source, options, ends, kNoLimit, first, read, ok)) {
+    if (!RunFirstPass(source, options, ends, first, ok)) {
         return ok ? first.end() : RunEnd::SourceTrouble;
     }
     if (!ok) return RunEnd::SourceTrouble;
@@ -830,11 +824,16 @@ RunEnd RunAnalysis(TextSource& source, MatchRecord& record, const RunOptions& re
     ResetTally(record);
     CountAgain again(record);
     const std::uint64_t limit = first.count_again();
-    if (!Stream(source, options, ends, limit, again, read, ok)) {
-        return ok && !again.changed() ? RunEnd::UnlistedPlayer : RunEnd::SourceTrouble;
+    ChunkReader reader(source, options.chunk, Terminator(ends), 0, limit);
+    LineWalker<CountAgain> walker(ends, options.kernel, again);
+    const bool going = Stream(reader, walker);
+    again.Finish();
+    if (!going) {
+        return reader.ok() && !again.changed() ? RunEnd::UnlistedPlayer : RunEnd::SourceTrouble;
     }
-    if (!ok || read != limit) return RunEnd::SourceTrouble;
-    if (first.later_lines() > 0) Append(record, later);
+    if (!reader.ok() || reader.total() != limit) return RunEnd::SourceTrouble;
+    first.Finish();
+    if (first.counted_later_lines()) Append(record, later);
     return first.unlisted() ? RunEnd::UnlistedPlayer : RunEnd::Table;
 }
 

@@ -1,7 +1,8 @@
 // The analysis run as the program performs it: both passes stream the log in chunks through a
 // small buffer and look for all phrases or names of a pass at once (PatternFilter), so that a
-// log of hundreds of megabytes is analysed about as fast as it can be read. Its results are
-// exactly those of DiscoverLine, ClassifyLine and TallyLine applied line by line.
+// log of hundreds of megabytes is analysed about as fast as it can be read. A long log is cut
+// in two parts, the later one prepared on a second thread. Its results are exactly those of
+// DiscoverLine, ClassifyLine and TallyLine applied line by line.
 #pragma once
 
 #include <cstddef>
@@ -10,31 +11,11 @@
 
 #include "analysis/match_record.h"
 #include "analysis/messages.h"
+#include "analysis/numbered_lines.h"
 #include "analysis/pattern_filter.h"
+#include "analysis/text_source.h"
 
 namespace ostrel {
-
-// Where a run reads the log from. Both passes read it from the start.
-class TextSource {
-  public:
-    virtual ~TextSource() = default;
-    // Copies up to size bytes from offset on into to and sets got (0 at the end). False on a
-    // read error.
-    virtual bool ReadAt(std::uint64_t offset, char* to, std::size_t size, std::size_t& got) = 0;
-    // How long the text is expected to be, so that a short one gets a small buffer; reading
-    // goes on to the real end whatever this says.
-    virtual std::uint64_t ExpectedSize() const { return UINT64_MAX; }
-};
-
-class MemorySource final : public TextSource {
-  public:
-    explicit MemorySource(std::string_view text) : text_(text) {}
-    bool ReadAt(std::uint64_t offset, char* to, std::size_t size, std::size_t& got) override;
-    std::uint64_t ExpectedSize() const override { return text_.size(); }
-
-  private:
-    std::string_view text_;
-};
 
 // How a run ended; every end but Table comes with a message (ShowRunEnd).
 enum class RunEnd {
@@ -50,6 +31,15 @@ enum class RunEnd {
 struct RunOptions {
     std::size_t chunk = 256 * 1024;
     FilterKernel kernel = FilterKernel::Best;
+    // A log of at least this many bytes is cut in two, and a second thread numbers the lines
+    // of the later part (NumberedLines) while the first part is analysed.
+    std::uint64_t split_from = 16 << 20;
+    // Where the cut goes, in thousandths of the log's size: at the first line start from there.
+    // The first part costs more a line than numbering does.
+    unsigned split_share = 350;
+    // Without, this thread numbers the later part itself before it analyses the first.
+    bool parallel = true;
+    NumberingLimits limits{};
 };
 
 // Runs discovery and tally over the source into record, without showing anything.

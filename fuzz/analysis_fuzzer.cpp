@@ -235,11 +235,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     // The fast run agrees with the plain, line-by-line one, also when it streams the text in
-    // chunks of a few bytes through the portable filter.
+    // chunks of a few bytes through the portable filter, and when it cuts the text in two
+    // anywhere and numbering the later part's lines stops at any limit.
     const testing::RunOutcome expected = testing::ReferenceRun(text);
-    const std::size_t chunk = 1 + (size == 0 ? 0 : data[size - 1] % 97);
+    const unsigned last = size == 0 ? 0u : data[size - 1];
+    const std::size_t chunk = 1 + last % 97;
+    RunOptions cut{.chunk = 1 + last % 13, .split_from = 0};
+    cut.split_share = size < 2 ? 500 : data[size - 2] * 1000u / 255u;
+    cut.parallel = false;  // a thread for each input would slow the search down
+    cut.limits = {.lines = 1 + last % 50, .distinct = 1 + last % 7, .longest = last, .bytes = 512};
     for (const RunOptions& options :
-         {RunOptions{}, RunOptions{.chunk = chunk, .kernel = FilterKernel::Portable}}) {
+         {RunOptions{}, RunOptions{.chunk = chunk, .kernel = FilterKernel::Portable}, cut}) {
         const std::string difference =
             testing::DescribeDifference(expected, testing::ProductionRun(text, options));
         if (!difference.empty()) std::fprintf(stderr, "%s\n", difference.c_str());

@@ -1,7 +1,8 @@
 // The program's run against the plain reference run (support/reference_analysis.h) on many
 // random and hand-made logs built to hit the corners of a fast scanner: names that are prefixes
 // or suffixes of each other or contain phrases, an empty name, matches at the last byte or past
-// position 255, NUL bytes, CR/LF mixtures, LF-only logs, 16 and 17 players.
+// position 255, NUL bytes, CR/LF mixtures, LF-only logs, 16 and 17 players; also with the log
+// cut in two and the later part's lines numbered first, at any cut and under any limit.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -44,6 +45,33 @@ void ExpectSameOutcome(std::string_view log) {
     EXPECT_EQ(difference, "") << "log: \"" << Escaped(log) << '"';
 }
 
+// Options that cut even a short log in two, with the cut, the chunks and the limits of line
+// numbering picked by seed: small chunks give the numbering regions to work on before the last
+// one, and small limits make it stop anywhere.
+RunOptions CutInTwo(std::uint64_t seed) {
+    RunOptions options;
+    options.chunk = 1 + seed % 23;
+    options.split_from = 0;
+    options.split_share = static_cast<unsigned>(seed * 37 % 1001);
+    options.parallel = seed % 4 == 0;
+    options.kernel = seed % 3 == 0 ? FilterKernel::Portable : FilterKernel::Best;
+    if (seed % 5 == 1) options.limits.lines = seed % 7;
+    if (seed % 5 == 2) options.limits.distinct = static_cast<std::uint32_t>(1 + seed % 4);
+    if (seed % 5 == 3) options.limits.longest = seed % 30;
+    if (seed % 5 == 4) options.limits.bytes = seed % 60;
+    return options;
+}
+
+std::string Describe(const RunOptions& options) {
+    return "chunk " + std::to_string(options.chunk) + ", cut at " +
+           std::to_string(options.split_share) + "/1000, " +
+           (options.parallel ? "two threads" : "one thread") + ", limits " +
+           std::to_string(options.limits.lines) + " lines, " +
+           std::to_string(options.limits.distinct) + " distinct, " +
+           std::to_string(options.limits.longest) + " longest, " +
+           std::to_string(options.limits.bytes) + " bytes";
+}
+
 struct LogCase {
     const char* name;
     std::string log;
@@ -53,6 +81,16 @@ class HandMadeLogTest : public ::testing::TestWithParam<LogCase> {};
 
 TEST_P(HandMadeLogTest, GivesTheReferenceOutcome) {
     ExpectSameOutcome(GetParam().log);
+}
+
+TEST_P(HandMadeLogTest, GivesTheReferenceOutcomeWhenCutInTwoAnywhere) {
+    const std::string& log = GetParam().log;
+    const testing::RunOutcome expected = ReferenceRun(log);
+    for (std::uint64_t seed = 0; seed < 200; ++seed) {
+        const RunOptions options = CutInTwo(seed);
+        const std::string difference = DescribeDifference(expected, ProductionRun(log, options));
+        ASSERT_EQ(difference, "") << Describe(options);
+    }
 }
 
 std::string Players(int count, std::string_view end = "\r\n") {
@@ -253,6 +291,17 @@ TEST(RandomLogs, GiveTheReferenceOutcomeWithAnyChunkSizeAndFilter) {
                                  seed % 2 == 0 ? FilterKernel::Portable : FilterKernel::Best};
         const std::string difference = DescribeDifference(expected, ProductionRun(log, options));
         ASSERT_EQ(difference, "") << "seed " << seed << ", chunk " << options.chunk << ", log: \""
+                                  << Escaped(log) << '"';
+    }
+}
+
+TEST(RandomLogs, GiveTheReferenceOutcomeWhenCutInTwo) {
+    for (std::uint64_t seed = 1; seed <= 3000; ++seed) {
+        const std::string log = LogMaker(seed).Make();
+        const RunOptions options = CutInTwo(seed);
+        const std::string difference =
+            DescribeDifference(ReferenceRun(log), ProductionRun(log, options));
+        ASSERT_EQ(difference, "") << "seed " << seed << ", " << Describe(options) << ", log: \""
                                   << Escaped(log) << '"';
     }
 }

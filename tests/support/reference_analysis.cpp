@@ -103,6 +103,11 @@ std::string DescribeDifference(const RunOutcome& expected, const RunOutcome& act
             return out.str();
         }
         const std::size_t frags = static_cast<std::size_t>(e.Frags[p]);
+        if (a.FragVictims[p].size() != e.FragVictims[p].size()) {
+            out << "frag record of player " << p << " holds " << a.FragVictims[p].size()
+                << " entries, expected " << e.FragVictims[p].size();
+            return out.str();
+        }
         for (std::size_t k = 1; k <= frags; ++k) {
             if (a.FragVictims[p].size() <= k || e.FragVictims[p][k] != a.FragVictims[p][k]) {
                 out << "victim of frag " << k << " of player " << p << " differs";

@@ -1,0 +1,74 @@
+#include "analysis/line_cutter.h"
+
+#include <algorithm>
+
+namespace ostrel {
+
+bool MemorySource::ReadAt(std::uint64_t offset, char* to, std::size_t size, std::size_t& got) {
+    got = 0;
+    if (offset < text_.size()) {
+        got = std::min<std::size_t>(size, text_.size() - static_cast<std::size_t>(offset));
+        std::memcpy(to, text_.data() + offset, got);
+    }
+    return true;
+}
+
+ChunkReader::ChunkReader(TextSource& source, std::size_t chunk, char terminator,
+                         std::uint64_t start, std::uint64_t limit, bool limit_is_line_start)
+    : source_(source),
+      terminator_(terminator),
+      limit_(limit),
+      limit_is_line_start_(limit_is_line_start),
+      capacity_(chunk),
+      offset_(start) {
+    buffer_.resize(capacity_ + kPadding);
+}
+
+bool ChunkReader::Next(Region& region) {
+    if (finished_) return false;
+    Drop(consumed_);
+    for (;;) {
+        Fill();
+        if (!ok_) return false;
+        if (at_end_) {
+            finished_ = true;
+            const bool final = !(limit_is_line_start_ && total() == limit_);
+            region = {buffer_.data(), have_, offset_, final};
+            return true;
+        }
+        const void* last = have_ > 1 ? memrchr(buffer_.data(), terminator_, have_ - 1) : nullptr;
+        if (last != nullptr) {
+            consumed_ =
+                static_cast<std::size_t>(static_cast<const char*>(last) - buffer_.data()) + 1;
+            region = {buffer_.data(), consumed_, offset_, false};
+            return true;
+        }
+        capacity_ *= 2;
+        buffer_.resize(capacity_ + kPadding);
+    }
+}
+
+void ChunkReader::Drop(std::size_t bytes) {
+    if (bytes == 0) return;
+    std::memmove(buffer_.data(), buffer_.data() + bytes, have_ - bytes);
+    have_ -= bytes;
+    offset_ += bytes;
+    consumed_ = 0;
+}
+
+void ChunkReader::Fill() {
+    while (have_ < capacity_ && !at_end_) {
+        const std::uint64_t next = offset_ + have_;
+        const std::size_t room =
+            static_cast<std::size_t>(std::min<std::uint64_t>(capacity_ - have_, limit_ - next));
+        std::size_t got = 0;
+        if (room > 0 && !source_.ReadAt(next, buffer_.data() + have_, room, got)) {
+            ok_ = false;
+            return;
+        }
+        have_ += got;
+        at_end_ = got == 0;
+    }
+}
+
+}  // namespace ostrel

@@ -1,0 +1,126 @@
+#include "analysis/numbered_lines.h"
+
+#include <sys/mman.h>
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <new>
+
+#include "analysis/line_cutter.h"
+
+namespace ostrel {
+
+namespace {
+
+// Read past a distinct line's bytes: by SameLine, and by the pattern filter from the line's
+// last block.
+constexpr std::size_t kReadable = 64 + ChunkReader::kPadding;
+
+std::uint32_t* MapLines(std::size_t bytes) {
+    void* memory = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE,
+                          MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (memory == MAP_FAILED) throw std::bad_alloc();
+#ifdef MADV_HUGEPAGE
+    ::madvise(memory, bytes, MADV_HUGEPAGE);
+#endif
+    return static_cast<std::uint32_t*>(memory);
+}
+
+}  // namespace
+
+void UnmapLines::operator()(std::uint32_t* lines) const {
+    ::munmap(lines, bytes);
+}
+
+void NumberedLines::Number(TextSource& source, std::size_t chunk, LineEnds ends,
+                           std::uint64_t start, std::uint64_t end, const NumberingLimits& limits,
+                           const std::atomic<bool>& cancel) noexcept {
+    limits_ = limits;
+    limits_.distinct = std::min<std::uint32_t>(limits_.distinct, 65535);
+    limits_.longest = std::min<std::size_t>({limits_.longest, limits_.bytes, 32767});
+    start_ = stop_ = start;
+    try {
+        slots_.assign(1024, 0);
+        slot_mask_ = slots_.size() - 1;
+        store_ = std::make_unique_for_overwrite<char[]>(limits_.bytes + kReadable);
+        if (limits_.lines > 0) {
+            const std::size_t bytes =
+                static_cast<std::size_t>(limits_.lines) * sizeof(std::uint32_t);
+            lines_ = {MapLines(bytes), UnmapLines{bytes}};
+        }
+        Run(source, chunk, ends, end, cancel);
+    } catch (...) {
+        // Whatever was numbered up to stop_ holds; the analysis reads on from there.
+    }
+}
+
+void NumberedLines::Run(TextSource& source, std::size_t chunk, LineEnds ends, std::uint64_t end,
+                        const std::atomic<bool>& cancel) {
+    ChunkReader reader(source, chunk, Terminator(ends), start_, end, end != kNoLimit);
+    LineCutter cutter(ends);
+    Region region;
+    while (!cancel.load(std::memory_order_relaxed) && reader.Next(region) && !region.final) {
+        cutter.Start(region);
+        const bool going = cutter.ForEachLine([&](Found found, const LineSpan& span) {
+            const std::size_t length = span.end - span.text;
+            std::uint32_t number = 0;
+            if (found == Found::EmptyLine || line_count_ >= limits_.lines ||
+                length > limits_.longest || !NumberFor(region.text + span.text, length, number)) {
+                return false;
+            }
+            const auto advance = static_cast<std::uint32_t>(span.end + 1 - span.start);
+            lines_.get()[line_count_++] = number | advance << 16;
+            stop_ = region.offset + span.end + 1;
+            return true;
+        });
+        if (!going) return;
+    }
+    ok_ = reader.ok();
+}
+
+bool NumberedLines::NumberFor(const char* line, std::size_t length, std::uint32_t& number) {
+    const std::uint64_t hash = LineHash(line, length);
+    const std::uint64_t tag = hash >> 48;
+    for (std::size_t at = hash & slot_mask_;; at = (at + 1) & slot_mask_) {
+        const std::uint64_t slot = slots_[at];
+        if (slot == 0) break;
+        if (slot >> 48 != tag) continue;
+        const Line kept = Kept(static_cast<std::uint32_t>(slot));
+        if (kept.length == length && SameLine(line, kept.text, length)) {
+            number = static_cast<std::uint32_t>(slot >> 32 & 0xffff) - 1;
+            return true;
+        }
+    }
+    const std::size_t kept_size = sizeof(std::uint16_t) + length;
+    if (offsets_.size() >= limits_.distinct || stored_ + kept_size > limits_.bytes) return false;
+    if (2 * (offsets_.size() + 1) > slots_.size()) GrowSlots();
+    char* kept = store_.get() + stored_;
+    const auto kept_length = static_cast<std::uint16_t>(length);
+    std::memcpy(kept, &kept_length, sizeof kept_length);
+    std::memcpy(kept + sizeof kept_length, line, length);
+    // What lies after the line is read, though never used: let it be defined bytes.
+    std::memset(kept + kept_size, 0, kReadable);
+    number = static_cast<std::uint32_t>(offsets_.size());
+    offsets_.push_back(static_cast<std::uint32_t>(stored_));
+    Slot(hash, number, static_cast<std::uint32_t>(stored_));
+    stored_ += kept_size;
+    return true;
+}
+
+void NumberedLines::Slot(std::uint64_t hash, std::uint32_t number, std::uint32_t offset) {
+    std::size_t at = hash & slot_mask_;
+    while (slots_[at] != 0) at = (at + 1) & slot_mask_;
+    slots_[at] = (hash >> 48) << 48 | std::uint64_t{number + 1} << 32 | offset;
+}
+
+void NumberedLines::GrowSlots() {
+    slots_.assign(slots_.size() * 2, 0);
+    slot_mask_ = slots_.size() - 1;
+    for (std::uint32_t number = 0; number < offsets_.size(); ++number) {
+        const Line kept = Kept(offsets_[number]);
+        Slot(LineHash(kept.text, kept.length), number, offsets_[number]);
+    }
+}
+
+}  // namespace ostrel

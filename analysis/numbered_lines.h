@@ -1,0 +1,103 @@
+// The lines of a stretch of a log as numbers into a table of its distinct lines. Cutting lines
+// and telling which of them are alike is most of an analysis run's work and needs no knowledge
+// of the players, so a second thread can do it for the later part of a long log while the
+// first part is analysed. The analysis then goes through the numbers and looks at the bytes of
+// each distinct line only once.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "analysis/log_reader.h"
+#include "analysis/text_source.h"
+
+namespace ostrel {
+
+// How far numbering may go before it leaves the rest of the text to the analysis itself.
+struct NumberingLimits {
+    std::uint64_t lines = 1 << 26;   // numbered lines, four bytes each
+    std::uint32_t distinct = 65535;  // at most that: a number takes 16 bits
+    std::size_t longest = 1024;      // bytes of one line; at most 32,767
+    std::size_t bytes = 8 << 20;     // kept for all distinct lines: each its bytes and two
+};
+
+// Gives back the memory of numbered lines.
+struct UnmapLines {
+    std::size_t bytes = 0;
+    void operator()(std::uint32_t* lines) const;
+};
+
+class NumberedLines {
+  public:
+    struct Line {
+        const char* text;
+        std::size_t length;
+    };
+
+    // Numbers the lines from start (where a line starts) up to end (where a line starts, or
+    // kNoLimit). It stops before the last region of the text (whose end has rules of its own),
+    // an empty line (the analysis' to judge), a line longer than limits.longest, at any other
+    // limit, or once cancel is set. Never throws: a lack of memory just stops it.
+    void Number(TextSource& source, std::size_t chunk, LineEnds ends, std::uint64_t start,
+                std::uint64_t end, const NumberingLimits& limits,
+                const std::atomic<bool>& cancel) noexcept;
+
+    // False when the source failed.
+    bool ok() const { return ok_; }
+    std::uint64_t start() const { return start_; }
+    // Where the first line that was not numbered starts.
+    std::uint64_t stop() const { return stop_; }
+
+    // The numbered lines in order, as entries: see NumberOf and Advance.
+    std::span<const std::uint32_t> lines() const { return {lines_.get(), line_count_}; }
+    static std::uint32_t NumberOf(std::uint32_t entry) { return entry & 0xffff; }
+    // From where the line starts to where the next one does: a dropped LF, the line's bytes and
+    // its terminator. Kept with the number, since a pass needs it for every line and the line
+    // itself only once.
+    static std::uint32_t Advance(std::uint32_t entry) { return entry >> 16; }
+
+    std::size_t distinct() const { return offsets_.size(); }
+    // The bytes of a distinct line, without terminator and dropped LF. At least 64 bytes and
+    // the pattern filter's read-past are readable from its start.
+    Line Distinct(std::uint32_t number) const { return Kept(offsets_[number]); }
+
+  private:
+    // A distinct line is kept as its length (two bytes) and its bytes.
+    Line Kept(std::size_t offset) const {
+        std::uint16_t length = 0;
+        std::memcpy(&length, store_.get() + offset, sizeof length);
+        return {store_.get() + offset + sizeof length, length};
+    }
+    // The number of a line, found or newly given; false when the limits allow no new one.
+    bool NumberFor(const char* line, std::size_t length, std::uint32_t& number);
+    void Slot(std::uint64_t hash, std::uint32_t number, std::uint32_t offset);
+    void GrowSlots();
+    void Run(TextSource& source, std::size_t chunk, LineEnds ends, std::uint64_t end,
+             const std::atomic<bool>& cancel);
+
+    NumberingLimits limits_;
+    std::uint64_t start_ = 0;
+    std::uint64_t stop_ = 0;
+    bool ok_ = true;
+    // Taken from the system in one piece as large as the limit allows, of which only the part
+    // written takes memory; in large pages where the system has them, since faulting in
+    // megabytes of small pages would cost as much as the numbering.
+    std::unique_ptr<std::uint32_t, UnmapLines> lines_;
+    std::size_t line_count_ = 0;
+    // Where each distinct line is kept.
+    std::vector<std::uint32_t> offsets_;
+    // Open addressing, each slot 0 or a line's hash tag (16 bits), number plus one (16 bits)
+    // and offset (32 bits): one look at a slot tells a different line apart and leads straight
+    // to the bytes of a likely same one. Grows as lines come, so that it stays small and near.
+    std::vector<std::uint64_t> slots_;
+    std::size_t slot_mask_ = 0;
+    std::unique_ptr<char[]> store_;
+    std::size_t stored_ = 0;
+};
+
+}  // namespace ostrel

@@ -30,8 +30,8 @@ namespace ostrel {
 namespace {
 
 // Whether the source holds any CR; reads only up to the first one.
-bool HasCarriageReturn(TextSource& source, std::size_t chunk, bool& ok) {
-    std::vector<char> buffer(chunk);
+bool HasCarriageReturn(TextSource& source, std::vector<char>& buffer, std::size_t chunk, bool& ok) {
+    if (buffer.size() < chunk) buffer.resize(chunk);
     std::uint64_t offset = 0;
     for (;;) {
         std::size_t got = 0;
@@ -148,8 +148,8 @@ struct LineAction {
 
 // Remembers the action of lines seen before, keyed by their exact bytes. Game logs repeat the
 // same obituaries over and over, so most lines are found here. Where lines hardly repeat, it
-// switches itself off after a while and costs nothing more. Its memory is taken only once a
-// log has more lines than a short one, so that a small log pays nothing for it.
+// switches itself off after a while and costs nothing more. Its memory is taken only once more
+// lines come this way than the last region of a numbered log holds, since new memory costs.
 class LineCache {
   public:
     bool enabled() const { return enabled_; }
@@ -215,7 +215,7 @@ class LineCache {
     static constexpr std::size_t kWays = 2;
     static constexpr std::size_t kLongestLine = sizeof(Slot::bytes);
     static constexpr std::uint64_t kTrial = 1 << 16;
-    static constexpr std::uint64_t kShortLog = 1 << 10;
+    static constexpr std::uint64_t kShortLog = 1 << 14;
 
     static std::size_t Set(std::uint64_t hash) {
         return static_cast<std::size_t>(hash >> (64 - kSetBits)) * kWays;
@@ -300,13 +300,16 @@ class LineWalker {
     // Goes through numbered lines as Walk goes through a region, looking at the bytes of each
     // distinct line once for each set of patterns. False when the pass stopped.
     bool Replay(const NumberedLines& numbered) {
-        std::vector<Known> known(numbered.distinct());
+        // Lines numbered since the last call have nothing known yet.
+        for (std::size_t number = known_.size(); number < numbered.distinct(); ++number) {
+            const auto length = numbered.Distinct(static_cast<std::uint32_t>(number)).length;
+            known_.push_back({0, static_cast<std::uint16_t>(length + 1), {}});
+        }
         std::uint64_t after = numbered.start();
-        const std::span<const std::uint32_t> lines = numbered.lines();
         // The loop for lines seen before is kept small, so that its state stays in registers.
-        for (const std::uint32_t entry : lines) {
-            after += NumberedLines::Advance(entry);
-            Known& line = known[NumberedLines::NumberOf(entry)];
+        for (const std::uint16_t entry : numbered.lines()) {
+            Known& line = known_[NumberedLines::NumberOf(entry)];
+            after += line.span + NumberedLines::DroppedLineFeed(entry);
             if (line.patterns == patterns_taken_) [[likely]] {
                 if (pass_.Repeat(line.action) == Next::Stop) return false;
             } else if (!Learn(numbered, NumberedLines::NumberOf(entry), after, line)) {
@@ -316,10 +319,14 @@ class LineWalker {
         return true;
     }
 
+    // Numbers given by Replay from now on belong to another table of lines.
+    void ForgetNumbers() { known_.clear(); }
+
   private:
     // What the pass did with a numbered line, and the set of patterns it was found with.
     struct Known {
-        std::uint32_t patterns = 0;
+        std::uint16_t patterns = 0;
+        std::uint16_t span = 0;  // the line's length and terminator
         LineAction action;
     };
 
@@ -389,7 +396,8 @@ class LineWalker {
     LineCutter cutter_;
     std::optional<PatternTable> table_;
     std::optional<PatternFilter> filter_;
-    std::uint32_t patterns_taken_ = 0;
+    std::uint16_t patterns_taken_ = 0;
+    std::vector<Known> known_;
     LineCache cache_;
 };
 
@@ -546,8 +554,7 @@ class Tally {
         const bool suicide = action.kind == LineAction::Suicide;
         const std::size_t row = action.killer * std::size_t{frag};
         std::vector<PlayerNumber>& victims = *rows_[row];
-        if (next_victim_[row] == victims.size())
-            victims.resize(std::max<std::size_t>(64, 2 * victims.size()));
+        if (next_victim_[row] == victims.size()) MakeRoom(victims);
         victims[next_victim_[row]] = action.victim;
         next_victim_[row] += frag;
         counts_.Frags[row] += frag;
@@ -559,6 +566,10 @@ class Tally {
     bool counted() const { return counted_; }
 
   private:
+    static void MakeRoom(std::vector<PlayerNumber>& victims) {
+        victims.resize(std::max<std::size_t>(64, 2 * victims.size()));
+    }
+
     const MatchRecord& players_;
     MatchRecord& counts_;
     // The frag record of each player, and row 0, which takes and drops what is not a frag.
@@ -666,6 +677,14 @@ class CountAgain {
     bool changed_ = false;
 };
 
+// What a run reads from, and the buffer that its reading on this thread shares.
+struct Reading {
+    TextSource& source;
+    const RunOptions& options;
+    LineEnds ends;
+    std::vector<char>& buffer;
+};
+
 // Streams what the reader reads through a walker. False when the pass stopped.
 template <class Pass>
 bool Stream(ChunkReader& reader, LineWalker<Pass>& walker) {
@@ -680,16 +699,18 @@ constexpr std::uint64_t kNoSplit = 0;
 
 // Where a long log is cut in two: at the first line start from the chosen share of its
 // expected size on. kNoSplit for a short log, or where no line starts near there.
-std::uint64_t SplitPoint(TextSource& source, const RunOptions& options, LineEnds ends, bool& ok) {
-    const std::uint64_t size = source.ExpectedSize();
-    if (size == UINT64_MAX || size < options.split_from || size < 2) return kNoSplit;
-    const unsigned share = std::min(options.split_share, 1000u);
+std::uint64_t SplitPoint(const Reading& reading, bool& ok) {
+    const std::uint64_t size = reading.source.ExpectedSize();
+    if (size == UINT64_MAX || size < reading.options.split_from || size < 2) return kNoSplit;
+    const unsigned share = std::min(reading.options.split_share, 1000u);
     const std::uint64_t from = size / 1000 * share + size % 1000 * share / 1000;
-    std::vector<char> buffer(static_cast<std::size_t>(std::min<std::uint64_t>(size, 64 * 1024)));
+    std::vector<char>& buffer = reading.buffer;
+    const auto look = static_cast<std::size_t>(std::min<std::uint64_t>(size, 64 * 1024));
+    if (buffer.size() < look) buffer.resize(look);
     std::size_t got = 0;
-    ok = source.ReadAt(from, buffer.data(), buffer.size(), got);
+    ok = reading.source.ReadAt(from, buffer.data(), look, got);
     if (!ok) return kNoSplit;
-    const void* terminator = std::memchr(buffer.data(), Terminator(ends), got);
+    const void* terminator = std::memchr(buffer.data(), Terminator(reading.ends), got);
     if (terminator == nullptr) return kNoSplit;
     const std::uint64_t split =
         from + static_cast<std::uint64_t>(static_cast<const char*>(terminator) - buffer.data()) + 1;
@@ -741,57 +762,64 @@ class LaterPart {
     std::thread thread_;
 };
 
-// Takes the pass through the lines from start up to end (where a line starts, or kNoLimit),
-// as far as they were numbered, and reads the rest. False when the pass stopped.
-bool RunPart(TextSource& source, const RunOptions& options, LineEnds ends,
-             LineWalker<FirstPass>& walker, const NumberedLines& numbered, std::uint64_t end,
-             bool& ok) {
-    ok = numbered.ok();
-    if (!ok) return true;
-    if (!walker.Replay(numbered)) return false;
-    if (numbered.stop() == end) return true;
-    ChunkReader reader(source, options.chunk, Terminator(ends), numbered.stop(), end,
-                       end != kNoLimit);
+// Reads the lines from start up to end (where a line starts, or kNoLimit) and takes the pass
+// through them. False when the pass stopped.
+bool Read(const Reading& reading, LineWalker<FirstPass>& walker, std::uint64_t start,
+          std::uint64_t end, bool& ok) {
+    if (start == end) return true;
+    ChunkReader reader(reading.source, reading.buffer, reading.options.chunk,
+                       Terminator(reading.ends), start, end, end != kNoLimit);
     const bool going = Stream(reader, walker);
     ok = reader.ok();
     return going;
 }
 
-// The first pass over the whole log. A long log is cut in two. Its lines are numbered first
-// (NumberedLines), those of the later part on a second thread while this one numbers the first
-// part, and the pass goes through the numbers; it reads and looks at the lines themselves only
-// where numbering stopped. False when the pass stopped; ok false when the source failed.
-bool RunFirstPass(TextSource& source, const RunOptions& options, LineEnds ends, FirstPass& first,
-                  bool& ok) {
-    LineWalker<FirstPass> walker(ends, options.kernel, first);
-    const std::uint64_t split = SplitPoint(source, options, ends, ok);
+// The first pass over the whole log. Lines are numbered first (NumberedLines) and the pass
+// goes through the numbers, looking at each distinct line once; it reads and looks at the lines
+// themselves only where numbering stopped. A long log is cut in two, and a second thread
+// numbers the later part while this one works on the first. False when the pass stopped; ok
+// false when the source failed.
+bool RunFirstPass(const Reading& reading, FirstPass& first, bool& ok) {
+    const RunOptions& options = reading.options;
+    LineWalker<FirstPass> walker(reading.ends, options.kernel, first);
+    const std::uint64_t split = SplitPoint(reading, ok);
     if (!ok) return true;
-    if (split == kNoSplit) {
-        ChunkReader reader(source, options.chunk, Terminator(ends), 0, kNoLimit);
-        const bool going = Stream(reader, walker);
-        ok = reader.ok();
-        return going;
-    }
-    LaterPart later(source, options, ends, split);
+    std::optional<LaterPart> later;
+    if (split != kNoSplit) later.emplace(reading.source, options, reading.ends, split);
+    const std::uint64_t first_end = split != kNoSplit ? split : kNoLimit;
+
+    std::uint64_t numbered_to = 0;
     {
         NumberedLines numbered;
-        const std::atomic<bool> never{false};
-        numbered.Number(source, options.chunk, ends, 0, split, LaterPart::LimitsFor(options, split),
-                        never);
-        const bool going = RunPart(source, options, ends, walker, numbered, split, ok);
-        if (!going || !ok) return going;
+        const bool going = numbered.NumberRegions(
+            reading.source, reading.buffer, options.chunk, reading.ends, 0, first_end,
+            options.limits, [&walker](const NumberedLines& lines) { return walker.Replay(lines); });
+        if (!going) return false;
+        ok = numbered.ok();
+        if (!ok) return true;
+        numbered_to = numbered.stop();
     }
-    return RunPart(source, options, ends, walker, later.Wait(), kNoLimit, ok);
+    const bool going = Read(reading, walker, numbered_to, first_end, ok);
+    if (!going || !ok || !later) return going;
+
+    const NumberedLines& numbered = later->Wait();
+    ok = numbered.ok();
+    if (!ok) return true;
+    walker.ForgetNumbers();
+    if (!walker.Replay(numbered)) return false;
+    return Read(reading, walker, numbered.stop(), kNoLimit, ok);
 }
 
-// Adds the counts of the later lines after those of the earlier ones.
-void Append(MatchRecord& record, const MatchRecord& later) {
+// Adds the counts of the later lines after those of the earlier ones. The later lines are
+// usually nearly all of them, so their frag records are kept, with the earlier ones put first.
+void Append(MatchRecord& record, MatchRecord& later) {
     for (std::size_t p = 1; p <= static_cast<std::size_t>(record.PlayerCount); ++p) {
         record.Frags[p] += later.Frags[p];
         record.Suicides[p] += later.Suicides[p];
-        const std::vector<PlayerNumber>& victims = later.FragVictims[p];
-        record.FragVictims[p].insert(record.FragVictims[p].end(), victims.begin() + 1,
-                                     victims.end());
+        std::vector<PlayerNumber>& victims = record.FragVictims[p];
+        std::vector<PlayerNumber>& more = later.FragVictims[p];
+        more.insert(more.begin() + 1, victims.begin() + 1, victims.end());
+        victims.swap(more);
     }
     record.LineVictim = later.LineVictim;
     record.LineKiller = later.LineKiller;
@@ -809,13 +837,15 @@ RunEnd RunAnalysis(TextSource& source, MatchRecord& record, const RunOptions& re
     record.PlayerCount = 0;
 
     bool ok = true;
-    const LineEnds ends = HasCarriageReturn(source, options.chunk, ok) ? LineEnds::CarriageReturn
-                                                                       : LineEnds::LineFeedOnly;
+    std::vector<char> buffer;
+    const LineEnds ends = HasCarriageReturn(source, buffer, options.chunk, ok)
+                              ? LineEnds::CarriageReturn
+                              : LineEnds::LineFeedOnly;
     if (!ok) return RunEnd::SourceTrouble;
 
     MatchRecord later;
     FirstPass first(record, later);
-    if (!RunFirstPass(source, options, ends, first, ok)) {
+    if (!RunFirstPass({source, options, ends, buffer}, first, ok)) {
         return ok ? first.end() : RunEnd::SourceTrouble;
     }
     if (!ok) return RunEnd::SourceTrouble;
@@ -824,7 +854,7 @@ RunEnd RunAnalysis(TextSource& source, MatchRecord& record, const RunOptions& re
     ResetTally(record);
     CountAgain again(record);
     const std::uint64_t limit = first.count_again();
-    ChunkReader reader(source, options.chunk, Terminator(ends), 0, limit);
+    ChunkReader reader(source, buffer, options.chunk, Terminator(ends), 0, limit);
     LineWalker<CountAgain> walker(ends, options.kernel, again);
     const bool going = Stream(reader, walker);
     again.Finish();

@@ -36,7 +36,7 @@ struct RunOptions {
     std::uint64_t split_from = 16 << 20;
     // Where the cut goes, in thousandths of the log's size: at the first line start from there.
     // The first part costs more a line than numbering does.
-    unsigned split_share = 350;
+    unsigned split_share = 450;
     // Without, this thread numbers the later part itself before it analyses the first.
     bool parallel = true;
     NumberingLimits limits{};

@@ -13,15 +13,17 @@ bool MemorySource::ReadAt(std::uint64_t offset, char* to, std::size_t size, std:
     return true;
 }
 
-ChunkReader::ChunkReader(TextSource& source, std::size_t chunk, char terminator,
-                         std::uint64_t start, std::uint64_t limit, bool limit_is_line_start)
+ChunkReader::ChunkReader(TextSource& source, std::vector<char>& buffer, std::size_t chunk,
+                         char terminator, std::uint64_t start, std::uint64_t limit,
+                         bool limit_is_line_start)
     : source_(source),
       terminator_(terminator),
       limit_(limit),
       limit_is_line_start_(limit_is_line_start),
       capacity_(chunk),
+      buffer_(buffer),
       offset_(start) {
-    buffer_.resize(capacity_ + kPadding);
+    if (buffer_.size() < capacity_ + kPadding) buffer_.resize(capacity_ + kPadding);
 }
 
 bool ChunkReader::Next(Region& region) {
@@ -44,7 +46,7 @@ bool ChunkReader::Next(Region& region) {
             return true;
         }
         capacity_ *= 2;
-        buffer_.resize(capacity_ + kPadding);
+        if (buffer_.size() < capacity_ + kPadding) buffer_.resize(capacity_ + kPadding);
     }
 }
 

@@ -44,11 +44,12 @@ class ChunkReader {
     // The filter reads past a block's end, and lines are compared 64 bytes at a time.
     static constexpr std::size_t kPadding = PatternFilter::kBlock + PatternFilter::kReadPast + 16;
 
-    // Reads from start (where a line starts) up to limit. Where limit_is_line_start, the limit
-    // is not the end of the text but where a later line starts: the lines before it all end
-    // with their terminator, and the last region is not final.
-    ChunkReader(TextSource& source, std::size_t chunk, char terminator, std::uint64_t start,
-                std::uint64_t limit, bool limit_is_line_start = false);
+    // Reads from start (where a line starts) up to limit into buffer, which one reader after
+    // the other may use, so that its memory is new only once. Where limit_is_line_start, the
+    // limit is not the end of the text but where a later line starts: the lines before it all
+    // end with their terminator, and the last region is not final.
+    ChunkReader(TextSource& source, std::vector<char>& buffer, std::size_t chunk, char terminator,
+                std::uint64_t start, std::uint64_t limit, bool limit_is_line_start = false);
 
     // False after the last region, or when the source failed (ok).
     bool Next(Region& region);
@@ -66,7 +67,7 @@ class ChunkReader {
     std::uint64_t limit_;
     bool limit_is_line_start_;
     std::size_t capacity_;
-    std::vector<char> buffer_;
+    std::vector<char>& buffer_;
     std::size_t have_ = 0;
     std::size_t consumed_ = 0;
     std::uint64_t offset_;

@@ -17,47 +17,63 @@ namespace {
 // last block.
 constexpr std::size_t kReadable = 64 + ChunkReader::kPadding;
 
-std::uint32_t* MapLines(std::size_t bytes) {
+std::uint16_t* MapLines(std::size_t bytes) {
     void* memory = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE,
                           MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (memory == MAP_FAILED) throw std::bad_alloc();
 #ifdef MADV_HUGEPAGE
     ::madvise(memory, bytes, MADV_HUGEPAGE);
 #endif
-    return static_cast<std::uint32_t*>(memory);
+    return static_cast<std::uint16_t*>(memory);
 }
 
 }  // namespace
 
-void UnmapLines::operator()(std::uint32_t* lines) const {
+void UnmapLines::operator()(std::uint16_t* lines) const {
     ::munmap(lines, bytes);
 }
 
 void NumberedLines::Number(TextSource& source, std::size_t chunk, LineEnds ends,
                            std::uint64_t start, std::uint64_t end, const NumberingLimits& limits,
                            const std::atomic<bool>& cancel) noexcept {
-    limits_ = limits;
-    limits_.distinct = std::min<std::uint32_t>(limits_.distinct, 65535);
-    limits_.longest = std::min<std::size_t>({limits_.longest, limits_.bytes, 32767});
-    start_ = stop_ = start;
     try {
-        slots_.assign(1024, 0);
-        slot_mask_ = slots_.size() - 1;
-        store_ = std::make_unique_for_overwrite<char[]>(limits_.bytes + kReadable);
-        if (limits_.lines > 0) {
-            const std::size_t bytes =
-                static_cast<std::size_t>(limits_.lines) * sizeof(std::uint32_t);
-            lines_ = {MapLines(bytes), UnmapLines{bytes}};
-        }
-        Run(source, chunk, ends, end, cancel);
+        Prepare(start, limits);
+        std::vector<char> buffer;
+        Run(source, buffer, chunk, ends, end, cancel, nullptr);
     } catch (...) {
         // Whatever was numbered up to stop_ holds; the analysis reads on from there.
     }
 }
 
-void NumberedLines::Run(TextSource& source, std::size_t chunk, LineEnds ends, std::uint64_t end,
-                        const std::atomic<bool>& cancel) {
-    ChunkReader reader(source, chunk, Terminator(ends), start_, end, end != kNoLimit);
+bool NumberedLines::NumberRegions(TextSource& source, std::vector<char>& buffer, std::size_t chunk,
+                                  LineEnds ends, std::uint64_t start, std::uint64_t end,
+                                  const NumberingLimits& limits, const RegionDone& region_done) {
+    NumberingLimits per_region = limits;
+    // A line takes a byte at least, and a region holds a chunk or one line more.
+    per_region.lines = std::min<std::uint64_t>(limits.lines, chunk + limits.longest + 1);
+    Prepare(start, per_region);
+    const std::atomic<bool> never{false};
+    return Run(source, buffer, chunk, ends, end, never, &region_done);
+}
+
+void NumberedLines::Prepare(std::uint64_t start, const NumberingLimits& limits) {
+    limits_ = limits;
+    limits_.distinct = std::min<std::uint32_t>(limits_.distinct, 32767);
+    limits_.longest = std::min<std::size_t>({limits_.longest, limits_.bytes, 32767});
+    start_ = stop_ = start;
+    slots_.assign(1024, 0);
+    slot_mask_ = slots_.size() - 1;
+    store_ = std::make_unique_for_overwrite<char[]>(limits_.bytes + kReadable);
+    if (limits_.lines > 0) {
+        const std::size_t bytes = static_cast<std::size_t>(limits_.lines) * sizeof(std::uint16_t);
+        lines_ = {MapLines(bytes), UnmapLines{bytes}};
+    }
+}
+
+bool NumberedLines::Run(TextSource& source, std::vector<char>& buffer, std::size_t chunk,
+                        LineEnds ends, std::uint64_t end, const std::atomic<bool>& cancel,
+                        const RegionDone* region_done) {
+    ChunkReader reader(source, buffer, chunk, Terminator(ends), start_, end, end != kNoLimit);
     LineCutter cutter(ends);
     Region region;
     while (!cancel.load(std::memory_order_relaxed) && reader.Next(region) && !region.final) {
@@ -69,14 +85,20 @@ void NumberedLines::Run(TextSource& source, std::size_t chunk, LineEnds ends, st
                 length > limits_.longest || !NumberFor(region.text + span.text, length, number)) {
                 return false;
             }
-            const auto advance = static_cast<std::uint32_t>(span.end + 1 - span.start);
-            lines_.get()[line_count_++] = number | advance << 16;
+            const auto dropped = static_cast<std::uint32_t>(span.text - span.start);
+            lines_.get()[line_count_++] = static_cast<std::uint16_t>(number << 1 | dropped);
             stop_ = region.offset + span.end + 1;
             return true;
         });
-        if (!going) return;
+        if (region_done != nullptr && line_count_ > 0) {
+            if (!(*region_done)(*this)) return false;
+            line_count_ = 0;
+            start_ = stop_;
+        }
+        if (!going) return true;
     }
     ok_ = reader.ok();
+    return true;
 }
 
 bool NumberedLines::NumberFor(const char* line, std::size_t length, std::uint32_t& number) {

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <span>
 #include <vector>
@@ -20,8 +21,8 @@ namespace ostrel {
 
 // How far numbering may go before it leaves the rest of the text to the analysis itself.
 struct NumberingLimits {
-    std::uint64_t lines = 1 << 26;   // numbered lines, four bytes each
-    std::uint32_t distinct = 65535;  // at most that: a number takes 16 bits
+    std::uint64_t lines = 1 << 27;   // numbered lines, two bytes each
+    std::uint32_t distinct = 32767;  // at most that: a number takes 15 bits
     std::size_t longest = 1024;      // bytes of one line; at most 32,767
     std::size_t bytes = 8 << 20;     // kept for all distinct lines: each its bytes and two
 };
@@ -29,7 +30,7 @@ struct NumberingLimits {
 // Gives back the memory of numbered lines.
 struct UnmapLines {
     std::size_t bytes = 0;
-    void operator()(std::uint32_t* lines) const;
+    void operator()(std::uint16_t* lines) const;
 };
 
 class NumberedLines {
@@ -47,19 +48,29 @@ class NumberedLines {
                 std::uint64_t end, const NumberingLimits& limits,
                 const std::atomic<bool>& cancel) noexcept;
 
+    // Called with the lines of each region as soon as they are numbered; start() is then where
+    // they start. False stops the numbering.
+    using RegionDone = std::function<bool(const NumberedLines&)>;
+
+    // The same, region by region: each region's lines go to region_done and make room for the
+    // next, so that memory does not grow with the text. Returns false when region_done did;
+    // what region_done or a lack of memory throws passes on.
+    bool NumberRegions(TextSource& source, std::vector<char>& buffer, std::size_t chunk,
+                       LineEnds ends, std::uint64_t start, std::uint64_t end,
+                       const NumberingLimits& limits, const RegionDone& region_done);
+
     // False when the source failed.
     bool ok() const { return ok_; }
     std::uint64_t start() const { return start_; }
     // Where the first line that was not numbered starts.
     std::uint64_t stop() const { return stop_; }
 
-    // The numbered lines in order, as entries: see NumberOf and Advance.
-    std::span<const std::uint32_t> lines() const { return {lines_.get(), line_count_}; }
-    static std::uint32_t NumberOf(std::uint32_t entry) { return entry & 0xffff; }
-    // From where the line starts to where the next one does: a dropped LF, the line's bytes and
-    // its terminator. Kept with the number, since a pass needs it for every line and the line
-    // itself only once.
-    static std::uint32_t Advance(std::uint32_t entry) { return entry >> 16; }
+    // The numbered lines in order, as entries: see NumberOf and DroppedLineFeed.
+    std::span<const std::uint16_t> lines() const { return {lines_.get(), line_count_}; }
+    static std::uint32_t NumberOf(std::uint16_t entry) { return entry >> 1u; }
+    // 1 when the line starts with the LF that ReadLine drops after a CR, else 0. With the
+    // line's length and terminator it tells where the next line starts.
+    static std::uint32_t DroppedLineFeed(std::uint16_t entry) { return entry & 1u; }
 
     std::size_t distinct() const { return offsets_.size(); }
     // The bytes of a distinct line, without terminator and dropped LF. At least 64 bytes and
@@ -77,8 +88,9 @@ class NumberedLines {
     bool NumberFor(const char* line, std::size_t length, std::uint32_t& number);
     void Slot(std::uint64_t hash, std::uint32_t number, std::uint32_t offset);
     void GrowSlots();
-    void Run(TextSource& source, std::size_t chunk, LineEnds ends, std::uint64_t end,
-             const std::atomic<bool>& cancel);
+    void Prepare(std::uint64_t start, const NumberingLimits& limits);
+    bool Run(TextSource& source, std::vector<char>& buffer, std::size_t chunk, LineEnds ends,
+             std::uint64_t end, const std::atomic<bool>& cancel, const RegionDone* region_done);
 
     NumberingLimits limits_;
     std::uint64_t start_ = 0;
@@ -86,8 +98,9 @@ class NumberedLines {
     bool ok_ = true;
     // Taken from the system in one piece as large as the limit allows, of which only the part
     // written takes memory; in large pages where the system has them, since faulting in
-    // megabytes of small pages would cost as much as the numbering.
-    std::unique_ptr<std::uint32_t, UnmapLines> lines_;
+    // megabytes of small pages costs much of the numbering's time. Two bytes a line, as new
+    // memory costs more than its bytes suggest.
+    std::unique_ptr<std::uint16_t, UnmapLines> lines_;
     std::size_t line_count_ = 0;
     // Where each distinct line is kept.
     std::vector<std::uint32_t> offsets_;

@@ -27,11 +27,10 @@ Numbering Number(const std::string& text, std::size_t chunk, std::uint64_t start
     const LineEnds ends = DetectLineEnds(text);
     numbered.Number(source, chunk, ends, start, kNoLimit, limits, cancel);
     Numbering result{{}, numbered.stop(), numbered.ok()};
-    for (const std::uint32_t entry : numbered.lines()) {
+    for (const std::uint16_t entry : numbered.lines()) {
         const std::uint32_t number = NumberedLines::NumberOf(entry);
         const NumberedLines::Line line = numbered.Distinct(number);
-        // What the advance holds besides the line and its terminator is the dropped LF.
-        const bool dropped = NumberedLines::Advance(entry) == line.length + 2;
+        const bool dropped = NumberedLines::DroppedLineFeed(entry) != 0;
         result.lines.push_back(std::to_string(number) + ":" + (dropped ? "^" : "") +
                                std::string(line.text, line.length));
     }

@@ -63,11 +63,15 @@ void NumberedLines::Prepare(std::uint64_t start, const NumberingLimits& limits) 
     start_ = stop_ = start;
     slots_.assign(1024, 0);
     slot_mask_ = slots_.size() - 1;
-    store_ = std::make_unique_for_overwrite<char[]>(limits_.bytes + kReadable);
-    if (limits_.lines > 0) {
-        const std::size_t bytes = static_cast<std::size_t>(limits_.lines) * sizeof(std::uint16_t);
-        lines_ = {MapLines(bytes), UnmapLines{bytes}};
-    }
+}
+
+void NumberedLines::MakeRoomToKeep(std::size_t bytes) {
+    if (stored_ + bytes + kReadable <= store_size_) return;
+    const std::size_t size = std::max(2 * store_size_, stored_ + bytes + kReadable + 64 * 1024);
+    auto store = std::make_unique_for_overwrite<char[]>(size);
+    if (stored_ > 0) std::memcpy(store.get(), store_.get(), stored_);
+    store_ = std::move(store);
+    store_size_ = size;
 }
 
 bool NumberedLines::Run(TextSource& source, std::vector<char>& buffer, std::size_t chunk,
@@ -77,6 +81,11 @@ bool NumberedLines::Run(TextSource& source, std::vector<char>& buffer, std::size
     LineCutter cutter(ends);
     Region region;
     while (!cancel.load(std::memory_order_relaxed) && reader.Next(region) && !region.final) {
+        // Memory is taken once there is a region to number: most short logs have none.
+        if (!lines_ && limits_.lines > 0) {
+            const auto bytes = static_cast<std::size_t>(limits_.lines) * sizeof(std::uint16_t);
+            lines_ = {MapLines(bytes), UnmapLines{bytes}};
+        }
         cutter.Start(region);
         const bool going = cutter.ForEachLine([&](Found found, const LineSpan& span) {
             const std::size_t length = span.end - span.text;
@@ -117,6 +126,7 @@ bool NumberedLines::NumberFor(const char* line, std::size_t length, std::uint32_
     const std::size_t kept_size = sizeof(std::uint16_t) + length;
     if (offsets_.size() >= limits_.distinct || stored_ + kept_size > limits_.bytes) return false;
     if (2 * (offsets_.size() + 1) > slots_.size()) GrowSlots();
+    MakeRoomToKeep(kept_size);
     char* kept = store_.get() + stored_;
     const auto kept_length = static_cast<std::uint16_t>(length);
     std::memcpy(kept, &kept_length, sizeof kept_length);

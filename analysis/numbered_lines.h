@@ -88,6 +88,7 @@ class NumberedLines {
     bool NumberFor(const char* line, std::size_t length, std::uint32_t& number);
     void Slot(std::uint64_t hash, std::uint32_t number, std::uint32_t offset);
     void GrowSlots();
+    void MakeRoomToKeep(std::size_t bytes);
     void Prepare(std::uint64_t start, const NumberingLimits& limits);
     bool Run(TextSource& source, std::vector<char>& buffer, std::size_t chunk, LineEnds ends,
              std::uint64_t end, const std::atomic<bool>& cancel, const RegionDone* region_done);
@@ -109,7 +110,9 @@ class NumberedLines {
     // to the bytes of a likely same one. Grows as lines come, so that it stays small and near.
     std::vector<std::uint64_t> slots_;
     std::size_t slot_mask_ = 0;
+    // The distinct lines, one after the other, in memory that grows as they come.
     std::unique_ptr<char[]> store_;
+    std::size_t store_size_ = 0;
     std::size_t stored_ = 0;
 };
 

@@ -146,21 +146,13 @@ struct LineAction {
     PlayerNumber killer = 0;
 };
 
-// Remembers the action of lines seen before, keyed by their exact bytes. Game logs repeat the
-// same obituaries over and over, so most lines are found here. Where lines hardly repeat, it
+// Remembers the action of lines read one by one (where numbering stopped, and in the last
+// region), keyed by their exact bytes, for lines that repeat there. Where lines hardly repeat, it
 // switches itself off after a while and costs nothing more. Its memory is taken only once more
 // lines come this way than the last region of a numbered log holds, since new memory costs.
 class LineCache {
   public:
     bool enabled() const { return enabled_; }
-
-    // Lets the slots of a line come into the processor's cache while other work goes on.
-    void Prefetch(std::uint64_t hash) const {
-        if (slots_ == nullptr) return;
-        const Slot* set = &slots_[Set(hash)];
-        __builtin_prefetch(set);
-        __builtin_prefetch(set + 1);
-    }
 
     const LineAction* Find(const char* line, std::size_t length, std::uint64_t hash) {
         if (++lookups_ == kTrial && hits_ < kTrial / 4) enabled_ = false;
@@ -279,20 +271,14 @@ class LineWalker {
         // The last region, where the end of the text has rules of its own.
         LineSpan line;
         Found found = cutter_.Locate(0, line);
-        // One line ahead: while the cache slot of a line is on its way, the next line is cut.
-        while (found == Found::Line) {
+        for (; found == Found::Line; found = cutter_.Locate(line.end + 1, line)) {
             if (cache_.enabled()) {
                 line.hash = LineHash(region.text + line.text, line.end - line.text);
-                cache_.Prefetch(line.hash);
             }
-            LineSpan next;
-            const Found next_found =
-                line.ended ? cutter_.Locate(line.end + 1, next) : Found::Nothing;
             const Next after = Take(line, region.offset + std::min(line.end + 1, region.end));
             if (after == Next::Stop) return false;
             if (after == Next::NewPatterns) TakePatterns();
-            line = next;
-            found = next_found;
+            if (!line.ended) return true;
         }
         return found == Found::EmptyLine ? pass_.Empty() : true;
     }

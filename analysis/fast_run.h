@@ -1,8 +1,9 @@
 // The analysis run as the program performs it: both passes stream the log in chunks through a
-// small buffer and look for all phrases or names of a pass at once (PatternFilter), so that a
-// log of hundreds of megabytes is analysed about as fast as it can be read. A long log is cut
-// in two parts, the later one prepared on a second thread. Its results are exactly those of
-// DiscoverLine, ClassifyLine and TallyLine applied line by line.
+// small buffer, number its lines by their bytes (NumberedLines) so that each distinct line is
+// looked at once, and look for all phrases or names of a pass at once (PatternFilter). A long
+// log is cut in two, and a second thread numbers the later part's lines. A log of hundreds of
+// megabytes is thus analysed in a few times the time it takes to read it. The results are
+// exactly those of DiscoverLine, ClassifyLine and TallyLine applied line by line.
 #pragma once
 
 #include <cstddef>
@@ -35,10 +36,11 @@ struct RunOptions {
     // of the later part (NumberedLines) while the first part is analysed.
     std::uint64_t split_from = 16 << 20;
     // Where the cut goes, in thousandths of the log's size: at the first line start from there.
-    // The first part costs more a line than numbering does.
+    // Below half, as this thread also goes through the later part's numbers.
     unsigned split_share = 450;
     // Without, this thread numbers the later part itself before it analyses the first.
     bool parallel = true;
+    // For numbering; a run numbering the later part also keeps that within half the log.
     NumberingLimits limits{};
 };
 

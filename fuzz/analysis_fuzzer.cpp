@@ -235,17 +235,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     // The fast run agrees with the plain, line-by-line one, also when it streams the text in
-    // chunks of a few bytes through the portable filter, and when it cuts the text in two
-    // anywhere and numbering the later part's lines stops at any limit.
+    // chunks of a few bytes through the portable filter, cuts the text in two anywhere, and
+    // numbering lines stops at any limit.
     const testing::RunOutcome expected = testing::ReferenceRun(text);
-    const unsigned last = size == 0 ? 0u : data[size - 1];
-    const std::size_t chunk = 1 + last % 97;
-    RunOptions cut{.chunk = 1 + last % 13, .split_from = 0};
-    cut.split_share = size < 2 ? 500 : data[size - 2] * 1000u / 255u;
+    const auto byte = [&](std::size_t back) { return size < back ? 0u : data[size - back]; };
+    RunOptions cut{.chunk = 1 + byte(1) % 97, .kernel = FilterKernel::Portable, .split_from = 0};
+    cut.split_share = byte(2) * 1000u / 255u;
     cut.parallel = false;  // a thread for each input would slow the search down
-    cut.limits = {.lines = 1 + last % 50, .distinct = 1 + last % 7, .longest = last, .bytes = 512};
-    for (const RunOptions& options :
-         {RunOptions{}, RunOptions{.chunk = chunk, .kernel = FilterKernel::Portable}, cut}) {
+    if (byte(3) < 128) {
+        cut.limits = {.lines = 1 + byte(3) % 50,
+                      .distinct = 1 + byte(1) % 7,
+                      .longest = byte(3),
+                      .bytes = 16 + byte(2) * 2};
+    }
+    for (const RunOptions& options : {RunOptions{}, cut}) {
         const std::string difference =
             testing::DescribeDifference(expected, testing::ProductionRun(text, options));
         if (!difference.empty()) std::fprintf(stderr, "%s\n", difference.c_str());

@@ -734,7 +734,8 @@ class LaterPart {
         return lines_;
     }
 
-    // Four bytes a line, and a line takes at least two: memory stays within half the text.
+    // Two bytes for each line, and at most one line in eight bytes: memory stays within a
+    // quarter of the text. Where lines are shorter, numbering stops and the pass reads on.
     static NumberingLimits LimitsFor(const RunOptions& options, std::uint64_t bytes) {
         NumberingLimits limits = options.limits;
         limits.lines = std::min(limits.lines, bytes / 8 + 1024);

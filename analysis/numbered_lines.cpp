@@ -59,6 +59,7 @@ bool NumberedLines::NumberRegions(TextSource& source, std::vector<char>& buffer,
 void NumberedLines::Prepare(std::uint64_t start, const NumberingLimits& limits) {
     limits_ = limits;
     limits_.distinct = std::min<std::uint32_t>(limits_.distinct, 32767);
+    limits_.bytes = std::min<std::size_t>(limits_.bytes, UINT32_MAX);  // a slot holds the offset
     limits_.longest = std::min<std::size_t>({limits_.longest, limits_.bytes, 32767});
     start_ = stop_ = start;
     slots_.assign(1024, 0);

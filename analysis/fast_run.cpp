@@ -253,17 +253,9 @@ class LineWalker {
             bool empty = false;
             bool stopped = false;
             cutter_.ForEachLine([&](Found found, LineSpan& line) {
-                if (found == Found::EmptyLine) {
-                    empty = true;
-                    return false;
-                }
-                if (cache_.enabled()) {
-                    line.hash = LineHash(region.text + line.text, line.end - line.text);
-                }
-                const Next after = Take(line, region.offset + line.end + 1);
-                if (after == Next::NewPatterns) TakePatterns();
-                stopped = after == Next::Stop;
-                return !stopped;
+                empty = found == Found::EmptyLine;
+                stopped = !empty && !Hand(line, region.offset + line.end + 1);
+                return !empty && !stopped;
             });
             if (stopped) return false;
             return empty ? pass_.Empty() : true;
@@ -272,12 +264,7 @@ class LineWalker {
         LineSpan line;
         Found found = cutter_.Locate(0, line);
         for (; found == Found::Line; found = cutter_.Locate(line.end + 1, line)) {
-            if (cache_.enabled()) {
-                line.hash = LineHash(region.text + line.text, line.end - line.text);
-            }
-            const Next after = Take(line, region.offset + std::min(line.end + 1, region.end));
-            if (after == Next::Stop) return false;
-            if (after == Next::NewPatterns) TakePatterns();
+            if (!Hand(line, region.offset + std::min(line.end + 1, region.end))) return false;
             if (!line.ended) return true;
         }
         return found == Found::EmptyLine ? pass_.Empty() : true;
@@ -338,6 +325,17 @@ class LineWalker {
         filter_.emplace(texts, terminator_, kernel_);
         cache_.Clear();
         ++patterns_taken_;
+    }
+
+    // Hands the pass a line of the region that ends at offset after. False when the pass
+    // stopped.
+    bool Hand(LineSpan& line, std::uint64_t after) {
+        if (cache_.enabled()) {
+            line.hash = LineHash(cutter_.region().text + line.text, line.end - line.text);
+        }
+        const Next next = Take(line, after);
+        if (next == Next::NewPatterns) TakePatterns();
+        return next != Next::Stop;
     }
 
     Next Take(const LineSpan& span, std::uint64_t after) {
@@ -734,6 +732,7 @@ class LaterPart {
         return lines_;
     }
 
+  private:
     // Two bytes for each line, and at most one line in eight bytes: memory stays within a
     // quarter of the text. Where lines are shorter, numbering stops and the pass reads on.
     static NumberingLimits LimitsFor(const RunOptions& options, std::uint64_t bytes) {
@@ -742,7 +741,6 @@ class LaterPart {
         return limits;
     }
 
-  private:
     NumberingLimits limits_;
     NumberedLines lines_;
     std::atomic<bool> cancel_{false};

@@ -40,7 +40,7 @@ struct RunOptions {
     unsigned split_share = 450;
     // Without, this thread numbers the later part itself before it analyses the first.
     bool parallel = true;
-    // For numbering; a run numbering the later part also keeps that within half the log.
+    // For numbering; a run numbering the later part also keeps that within a quarter of the log.
     NumberingLimits limits{};
 };
 

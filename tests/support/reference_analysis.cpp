@@ -45,31 +45,35 @@ std::string Printable(std::string_view text) {
     return out.str();
 }
 
+// What run(record, messages) leaves in a fresh record, with the messages it showed.
+template <class Run>
+RunOutcome OutcomeOf(Run run) {
+    RunOutcome outcome;
+    MessageRecorder recorder;
+    run(outcome.record, recorder);
+    outcome.messages = std::move(recorder.messages);
+    return outcome;
+}
+
 }  // namespace
 
 RunOutcome ReferenceRun(std::string_view text) {
-    RunOutcome outcome;
-    MessageRecorder messages;
-    RunLineByLine(text, outcome.record, messages);
-    outcome.messages = std::move(messages.messages);
-    return outcome;
+    return OutcomeOf([text](MatchRecord& record, MessageSink& messages) {
+        RunLineByLine(text, record, messages);
+    });
 }
 
 RunOutcome ProductionRun(std::string_view text) {
-    RunOutcome outcome;
-    MessageRecorder recorder;
-    AnalyzeText(text, outcome.record, recorder);
-    outcome.messages = std::move(recorder.messages);
-    return outcome;
+    return OutcomeOf([text](MatchRecord& record, MessageSink& messages) {
+        AnalyzeText(text, record, messages);
+    });
 }
 
 RunOutcome ProductionRun(std::string_view text, const RunOptions& options) {
-    RunOutcome outcome;
-    MessageRecorder recorder;
-    MemorySource source(text);
-    ShowRunEnd(RunAnalysis(source, outcome.record, options), outcome.record, recorder);
-    outcome.messages = std::move(recorder.messages);
-    return outcome;
+    return OutcomeOf([text, &options](MatchRecord& record, MessageSink& messages) {
+        MemorySource source(text);
+        ShowRunEnd(RunAnalysis(source, record, options), record, messages);
+    });
 }
 
 std::string DescribeDifference(const RunOutcome& expected, const RunOutcome& actual) {

@@ -34,6 +34,14 @@ enum class Weapon : std::uint8_t {
 };
 inline constexpr std::size_t kWeaponCount = 13;
 
+// Every weapon in the table's order, for going through PlayerStats::weapons.
+inline constexpr std::array<Weapon, kWeaponCount> kWeapons = {
+    Weapon::Pipe,          Weapon::Crowbar,  Weapon::Pistol,       Weapon::Silencer,
+    Weapon::Shotgun,       Weapon::Tommygun, Weapon::Flamethrower, Weapon::Grenade,
+    Weapon::GrenadeSplash, Weapon::Rocket,   Weapon::RocketSplash, Weapon::Telefrag,
+    Weapon::Hmg,
+};
+
 // "pipe", "crowbar", ..., "hmg": the keys of the CSV and JSON output.
 std::string_view WeaponKey(Weapon weapon);
 
@@ -52,9 +60,16 @@ struct PlayerStats {
     Count Score() const { return frags - suicides; }
 };
 
+// The weapon of most frags; on a tie the one earlier in the table; none without frags.
+std::optional<Weapon> FavouriteWeapon(const PlayerStats& player);
+
+// Kills per death with two decimals, "1.50"; without deaths the frags themselves, "7.00", as
+// if the player had died once.
+std::string FormatKillDeath(Count frags, Count deaths);
+
 struct Match {
-    std::string file;  // as given by the user
-    std::string map;   // "" for the events before the first map start
+    std::string file;                    // as given by the user
+    std::string map;                     // "" for the events before the first map start
     std::optional<std::string> started;  // e.g. "Wed Feb 24 21:15:25 2021"
     std::vector<PlayerStats> players;    // ranked
 };

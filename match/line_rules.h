@@ -1,0 +1,53 @@
+// What one line of a log means to the match statistics: a map start, a date, a player
+// entering, a death by the player's own hand or the world's, a kill, or nothing.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+
+#include "match/match_stats.h"
+
+namespace ostrel::match {
+
+// The names that entered the game in one file. Looked up by view, without a copy.
+class KnownNames {
+  public:
+    void Add(std::string_view name);
+    bool Contains(std::string_view name) const;
+    bool empty() const { return names_.empty(); }
+
+  private:
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const {
+            return std::hash<std::string_view>{}(text);
+        }
+    };
+    std::unordered_set<std::string, Hash, std::equal_to<>> names_;
+};
+
+enum class LineKind {
+    Nothing,
+    LoadingMap,  // "Loading map: kpdm2": a server loads a map
+    ClientMap,   // "Map: kpdm2": a client joins a server's map
+    Date,        // "Wed Feb 24 21:15:25 2021"
+    Entered,     // "NAME entered the game"
+    SelfDeath,   // "NAME cratered." and the like
+    Kill,        // "VICTIM was minced by KILLER's rocket" and the like
+};
+
+struct LineEvent {
+    LineKind kind = LineKind::Nothing;
+    // The map, the date, the player who entered or died, or the victim.
+    std::string_view text;
+    std::string_view killer;
+    Weapon weapon = Weapon::Pipe;
+    bool suicide = false;  // a self death that counts as a suicide
+};
+
+// Reads one line (without its end) by the rules of the match statistics. Views point into line.
+LineEvent ReadMatchLine(std::string_view line, const KnownNames& known);
+
+}  // namespace ostrel::match

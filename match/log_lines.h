@@ -1,0 +1,92 @@
+// The one place where the match statistics read a log's lines: through the analysis' own
+// streaming reader, so that a line here is exactly a line of the results table's analysis.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "analysis/line_cutter.h"
+#include "analysis/log_reader.h"
+#include "analysis/text_source.h"
+
+namespace ostrel::match {
+
+// A log file as a source to stream from.
+class FileSource final : public TextSource {
+  public:
+    explicit FileSource(const LogFile& file) : file_(file) {}
+    bool ReadAt(std::uint64_t offset, char* to, std::size_t size, std::size_t& got) override {
+        return file_.ReadAt(offset, to, size, got);
+    }
+    std::uint64_t ExpectedSize() const override { return file_.Size(); }
+
+  private:
+    const LogFile& file_;
+};
+
+inline constexpr std::size_t kLineChunk = 256 * 1024;
+
+// Whether lines end with CR (some CR anywhere) or with LF, by DetectLineEnds over each piece.
+inline bool DetectEnds(TextSource& source, std::vector<char>& buffer, std::size_t chunk,
+                       LineEnds& ends) {
+    if (buffer.size() < chunk) buffer.resize(chunk);
+    ends = LineEnds::LineFeedOnly;
+    for (std::uint64_t offset = 0;;) {
+        std::size_t got = 0;
+        if (!source.ReadAt(offset, buffer.data(), chunk, got)) return false;
+        if (got == 0) return true;
+        if (DetectLineEnds({buffer.data(), got}) == LineEnds::CarriageReturn) {
+            ends = LineEnds::CarriageReturn;
+            return true;
+        }
+        offset += got;
+    }
+}
+
+// Calls on_line(text) for each line that is not empty, in order, with the text of the line
+// without its end. Empty lines are passed over and reading goes on after them. False when the
+// source failed.
+template <class OnLine>
+bool ForEachLine(TextSource& source, OnLine&& on_line) {
+    const std::size_t chunk = static_cast<std::size_t>(std::min<std::uint64_t>(
+        kLineChunk, source.ExpectedSize() == UINT64_MAX ? kLineChunk : source.ExpectedSize() + 1));
+    std::vector<char> buffer;
+    LineEnds ends{};
+    if (!DetectEnds(source, buffer, chunk, ends)) return false;
+    ChunkReader reader(source, buffer, chunk, Terminator(ends), 0, kNoLimit);
+    LineCutter cutter(ends);
+    Region region;
+    while (reader.Next(region)) {
+        cutter.Start(region);
+        if (!region.final) {
+            cutter.ForEachLine([&](Found found, const LineSpan& span) {
+                if (found == Found::Line && span.end > span.text) {
+                    on_line(std::string_view(region.text + span.text, span.end - span.text));
+                }
+                return true;
+            });
+            continue;
+        }
+        // The last region, where the end of the text has rules of its own.
+        LineSpan span;
+        for (std::size_t start = 0;;) {
+            const Found found = cutter.Locate(start, span);
+            if (found == Found::Nothing) break;
+            if (found == Found::EmptyLine) {
+                ++start;
+                continue;
+            }
+            if (span.end > span.text) {
+                on_line(std::string_view(region.text + span.text, span.end - span.text));
+            }
+            if (!span.ended) break;
+            start = span.end + 1;
+        }
+    }
+    return reader.ok();
+}
+
+}  // namespace ostrel::match

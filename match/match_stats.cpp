@@ -1,0 +1,62 @@
+#include "match/match_stats.h"
+
+namespace ostrel::match {
+
+std::string_view WeaponKey(Weapon weapon) {
+    switch (weapon) {
+        case Weapon::Pipe:
+            return "pipe";
+        case Weapon::Crowbar:
+            return "crowbar";
+        case Weapon::Pistol:
+            return "pistol";
+        case Weapon::Silencer:
+            return "silencer";
+        case Weapon::Shotgun:
+            return "shotgun";
+        case Weapon::Tommygun:
+            return "tommygun";
+        case Weapon::Flamethrower:
+            return "flamethrower";
+        case Weapon::Grenade:
+            return "grenade";
+        case Weapon::GrenadeSplash:
+            return "grenade_splash";
+        case Weapon::Rocket:
+            return "rocket";
+        case Weapon::RocketSplash:
+            return "rocket_splash";
+        case Weapon::Telefrag:
+            return "telefrag";
+        case Weapon::Hmg:
+            return "hmg";
+    }
+    return "";
+}
+
+std::optional<Weapon> FavouriteWeapon(const PlayerStats& player) {
+    std::optional<Weapon> favourite;
+    Count most = 0;
+    for (const Weapon weapon : kWeapons) {
+        const Count frags = player.weapons[static_cast<std::size_t>(weapon)];
+        if (frags > most) {
+            most = frags;
+            favourite = weapon;
+        }
+    }
+    return favourite;
+}
+
+std::string FormatKillDeath(Count frags, Count deaths) {
+    const Count per = deaths > 0 ? deaths : 1;
+    // Hundredths, rounded half up, in whole numbers: no floating point to print differently.
+    // Every frag is a line of the log, so the products stay far from the type's limit.
+    const Count hundredths = (frags * 200 + per) / (per * 2);
+    std::string text = std::to_string(hundredths / 100) + '.';
+    const Count rest = hundredths % 100;
+    if (rest < 10) text += '0';
+    text += std::to_string(rest);
+    return text;
+}
+
+}  // namespace ostrel::match

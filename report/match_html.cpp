@@ -1,0 +1,544 @@
+#include "report/match_html.h"
+
+#include <QByteArray>
+#include <QCryptographicHash>
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "analysis/app_info.h"
+#include "results/name_decoding.h"
+#include "results/palette.h"
+
+namespace ostrel {
+
+namespace {
+
+using match::Count;
+using match::kWeaponCount;
+using match::Match;
+using match::MatchStats;
+using match::PlayerStats;
+using match::TotalsRow;
+using match::Weapon;
+
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
+
+// Length of the well-formed UTF-8 sequence that starts at text[at], or 0 where there is none.
+std::size_t Utf8SequenceLength(std::string_view text, std::size_t at) {
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char lead = byte(at);
+    if (lead < 0x80) return 1;
+    std::size_t length = 0;
+    unsigned char low = 0x80;   // the range of the second byte, narrowed where overlong forms
+    unsigned char high = 0xBF;  // and surrogates would start
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0) low = 0xA0;
+        if (lead == 0xED) high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0) low = 0x90;
+        if (lead == 0xF4) high = 0x8F;
+    } else {
+        return 0;
+    }
+    if (text.size() - at < length) return 0;
+    if (byte(at + 1) < low || byte(at + 1) > high) return 0;
+    for (std::size_t k = 2; k < length; ++k) {
+        if (byte(at + k) < 0x80 || byte(at + k) > 0xBF) return 0;
+    }
+    return length;
+}
+
+bool IsControl(std::string_view sequence) {
+    const auto lead = static_cast<unsigned char>(sequence[0]);
+    if (sequence.size() == 1) return lead < 0x20 || lead == 0x7F;
+    // U+0080..U+009F, the C1 controls.
+    return sequence.size() == 2 && lead == 0xC2 && static_cast<unsigned char>(sequence[1]) < 0xA0;
+}
+
+std::string Text(std::string_view utf8) {
+    return EscapeHtml(utf8);
+}
+
+// A player's name: the log's bytes decoded for display, then escaped.
+std::string NameText(std::string_view bytes) {
+    return EscapeHtml(DecodeName(bytes));
+}
+
+std::string Number(Count value) {
+    return std::to_string(value);
+}
+
+std::string Css(Rgb rgb) {
+    return "rgb(" + std::to_string(rgb.red) + "," + std::to_string(rgb.green) + "," +
+           std::to_string(rgb.blue) + ")";
+}
+
+// The window's list text colour and the background of its column header.
+constexpr Rgb kListText{255, 255, 192};
+constexpr Rgb kHeaderBack{64, 64, 0};
+
+// One colour per weapon for the stacked bars, in the order of `Weapon`.
+constexpr std::array<std::string_view, kWeaponCount> kWeaponColours = {
+    "#c9b27c", "#8c8c8c", "#e0c341", "#6fa3c7", "#d9822b", "#e8e07a", "#ff5a1f",
+    "#7bb662", "#4e8a3a", "#c0392b", "#8e2a1f", "#b07cc6", "#f0f0f0",
+};
+
+std::string StyleSheet() {
+    const Palette& p = kPalette;
+    std::string css = ":root{color-scheme:dark;--form:" + Css(p.ColorFormBack) +
+                      ";--list:" + Css(p.ColorListBack) + ";--even:" + Css(p.ColorStripeEven) +
+                      ";--odd:" + Css(p.ColorStripeOdd) + ";--text:" + Css(p.ColorText) +
+                      ";--pale:" + Css(kListText) + ";--head:" + Css(kHeaderBack) + "}\n";
+    css += R"css(*{box-sizing:border-box}
+body{margin:0;background:var(--form);color:var(--pale);font:15px/1.4 Tahoma,Verdana,"DejaVu Sans",sans-serif}
+main{max-width:62rem;margin:0 auto;padding:1rem}
+h1{font-size:1.6rem;margin:.2rem 0 .4rem}
+h2{font-size:1.3rem;margin:0 0 .3rem}
+h3{font-size:1.05rem;margin:1.2rem 0 .4rem}
+.meta{margin:0 0 .8rem;color:var(--text)}
+.meta b{color:var(--pale)}
+nav ol{margin:.3rem 0 1rem;padding-left:1.4rem}
+a{color:var(--pale)}
+section{border-top:2px solid var(--list);padding:1rem 0 .5rem}
+.scroll{overflow-x:auto;max-width:100%;margin:0 0 .6rem}
+table{border-collapse:collapse;background:var(--list);color:var(--text);white-space:nowrap}
+th,td{padding:.2rem .55rem;text-align:left;vertical-align:middle}
+thead th{background:var(--head);color:var(--text);font-weight:bold}
+tbody tr:nth-child(odd){background:var(--even)}
+tbody tr:nth-child(even){background:var(--odd)}
+tbody th{font-weight:normal;color:var(--pale)}
+.num{text-align:right;font-variant-numeric:tabular-nums}
+.name{color:var(--pale)}
+.js th.sort{cursor:pointer;user-select:none}
+.js th.sort::after{content:" \2195";opacity:.45}
+.js th[aria-sort=ascending]::after{content:" \25B2";opacity:1}
+.js th[aria-sort=descending]::after{content:" \25BC";opacity:1}
+td.heat{background:rgba(230,110,20,var(--heat));text-align:center}
+td.zero{color:rgba(250,255,255,.35)}
+td.self{outline:1px dashed rgba(255,255,192,.5);outline-offset:-3px}
+.chart{display:block;width:100%;max-width:40rem;height:auto;margin:.2rem 0 .6rem}
+.chart text{fill:var(--text);font:13px Tahoma,Verdana,"DejaVu Sans",sans-serif}
+.chart .label{fill:var(--pale)}
+.chart .pos{fill:var(--pale)}
+.chart .neg{fill:#e0603a}
+.chart .axis{stroke:var(--text);stroke-width:1}
+.chart .back{fill:var(--list)}
+.stack{display:block;width:14rem;height:.9rem}
+.key{display:inline-block;width:.8em;height:.8em;margin:0 .25em 0 .7em;vertical-align:-.05em}
+.legend{margin:.2rem 0 .4rem;line-height:1.8}
+.legend span{white-space:nowrap}
+footer{margin:1.5rem 0 .5rem;font-size:.85rem;opacity:.8}
+@media (max-width:40rem){body{font-size:14px}main{padding:.5rem}th,td{padding:.15rem .4rem}}
+@media print{
+:root{color-scheme:light}
+body{background:#fff;color:#000;font-size:10pt}
+main{max-width:none;padding:0}
+nav{display:none}
+a{color:#000}
+section{border-top:1px solid #000;break-inside:avoid-page}
+.scroll{overflow:visible}
+table,thead th,tbody tr:nth-child(odd),tbody tr:nth-child(even){background:#fff;color:#000}
+table{white-space:normal}
+th,td{border:1px solid #999}
+tbody th,.name,.meta,.meta b{color:#000}
+td.heat{background:rgba(255,140,0,var(--heat));print-color-adjust:exact;-webkit-print-color-adjust:exact}
+td.zero{color:#999}
+.chart,.stack,.key{print-color-adjust:exact;-webkit-print-color-adjust:exact}
+.chart text,.chart .label{fill:#000}
+.chart .pos{fill:#8a6d14}
+.chart .axis{stroke:#000}
+.chart .back{fill:#fff}
+.js th.sort::after{content:none}
+}
+)css";
+    return css;
+}
+
+// Sorts a table by the clicked column; numeric columns by their data-v or text. Rows keep the
+// stripes because they are drawn by position. Without script the tables stay as ranked.
+constexpr std::string_view kSortScript = R"js(
+document.documentElement.classList.add("js");
+for (const table of document.querySelectorAll("table.sortable")) {
+  const heads = table.tHead.rows[0].cells;
+  for (let col = 0; col < heads.length; col++) {
+    const th = heads[col];
+    th.classList.add("sort");
+    th.tabIndex = 0;
+    const sort = () => {
+      const down = th.getAttribute("aria-sort") === "ascending";
+      const numeric = th.classList.contains("num");
+      for (const other of heads) other.removeAttribute("aria-sort");
+      th.setAttribute("aria-sort", down ? "descending" : "ascending");
+      const key = (row) => {
+        const cell = row.cells[col];
+        const v = cell.dataset.v ?? cell.textContent;
+        return numeric ? Number(v) : v.toLowerCase();
+      };
+      const body = table.tBodies[0];
+      const rows = Array.from(body.rows);
+      rows.sort((a, b) => {
+        const x = key(a), y = key(b);
+        const order = x < y ? -1 : x > y ? 1 : 0;
+        return down ? -order : order;
+      });
+      for (const row of rows) body.appendChild(row);
+    };
+    th.addEventListener("click", sort);
+    th.addEventListener("keydown", (e) => { if (e.key === "Enter" || e.key === " ") { e.preventDefault(); sort(); } });
+  }
+}
+)js";
+
+// The policy lets only the page's own script run, by its hash, and forbids every request; even
+// markup that escaped the escaping could neither run nor load anything.
+std::string ContentSecurityPolicy() {
+    const QByteArray digest = QCryptographicHash::hash(
+        QByteArray(kSortScript.data(), static_cast<qsizetype>(kSortScript.size())),
+        QCryptographicHash::Sha256);
+    return "default-src 'none'; style-src 'unsafe-inline'; script-src 'sha256-" +
+           digest.toBase64().toStdString() + "'; base-uri 'none'; form-action 'none'";
+}
+
+// Cuts a display text to at most `limit` characters for a chart label.
+std::string Shortened(const std::string& utf8, std::size_t limit) {
+    std::size_t characters = 0;
+    for (std::size_t at = 0; at < utf8.size(); ++at) {
+        if ((static_cast<unsigned char>(utf8[at]) & 0xC0) == 0x80) continue;
+        if (++characters > limit) return utf8.substr(0, at) + "\xE2\x80\xA6";  // "…"
+    }
+    return utf8;
+}
+
+struct Bar {
+    std::string name;  // bytes, as in the log
+    Count value = 0;
+};
+
+// A horizontal bar chart: names on the left, bars from zero (left or right of it), values on
+// the right. Drawn in a view box so it scales with the page.
+void AppendBarChart(std::string& out, std::string_view css_class, std::string_view label,
+                    const std::vector<Bar>& bars) {
+    constexpr Count kLeft = 170;
+    constexpr Count kBarArea = 360;
+    constexpr Count kWidth = 600;
+    constexpr Count kRow = 24;
+    Count low = 0;
+    Count high = 0;
+    for (const Bar& bar : bars) {
+        low = std::min(low, bar.value);
+        high = std::max(high, bar.value);
+    }
+    const Count span = std::max<Count>(high - low, 1);
+    const auto x = [&](Count value) { return kLeft + (value - low) * kBarArea / span; };
+    const Count height = kRow * static_cast<Count>(bars.size()) + 8;
+
+    out += "<svg class=\"chart " + std::string(css_class) + "\" viewBox=\"0 0 " + Number(kWidth) +
+           " " + Number(height) + "\" role=\"img\" aria-label=\"" + Text(label) + "\">";
+    out += "<title>" + Text(label) + "</title>";
+    out += "<rect class=\"back\" x=\"" + Number(kLeft) + "\" y=\"0\" width=\"" + Number(kBarArea) +
+           "\" height=\"" + Number(height) + "\"/>";
+    Count y = 4;
+    for (const Bar& bar : bars) {
+        const std::string name = DecodeName(bar.name);
+        const Count from = x(std::min<Count>(bar.value, 0));
+        const Count to = x(std::max<Count>(bar.value, 0));
+        out += "<g><title>" + Text(name) + ": " + Number(bar.value) + "</title>";
+        out += "<text class=\"label\" x=\"" + Number(kLeft - 6) + "\" y=\"" + Number(y + 13) +
+               "\" text-anchor=\"end\">" + Text(Shortened(name, 20)) + "</text>";
+        out += "<rect class=\"" + std::string(bar.value < 0 ? "neg" : "pos") + "\" x=\"" +
+               Number(from) + "\" y=\"" + Number(y) + "\" width=\"" +
+               Number(std::max<Count>(to - from, bar.value == 0 ? 0 : 1)) + "\" height=\"16\"/>";
+        out += "<text x=\"" + Number(kLeft + kBarArea + 6) + "\" y=\"" + Number(y + 13) + "\">" +
+               Number(bar.value) + "</text></g>";
+        y += kRow;
+    }
+    out += "<line class=\"axis\" x1=\"" + Number(x(0)) + "\" y1=\"0\" x2=\"" + Number(x(0)) +
+           "\" y2=\"" + Number(height) + "\"/>";
+    out += "</svg>\n";
+}
+
+std::string MapText(const Match& match) {
+    return match.map.empty() ? "(before the first map)" : Text(match.map);
+}
+
+// A table cell with a number that sorts as a number.
+std::string NumberCell(Count value) {
+    return "<td class=\"num\">" + Number(value) + "</td>";
+}
+
+void AppendRankedTable(std::string& out, const Match& match) {
+    out +=
+        "<div class=\"scroll\"><table class=\"ranked sortable\"><thead><tr>"
+        "<th class=\"num\" scope=\"col\">Rank</th><th scope=\"col\">Name</th>"
+        "<th class=\"num\" scope=\"col\">Score</th><th class=\"num\" scope=\"col\">Frags</th>"
+        "<th class=\"num\" scope=\"col\">Deaths</th><th class=\"num\" scope=\"col\">Suicides</th>"
+        "<th class=\"num\" scope=\"col\">K/D</th><th class=\"num\" scope=\"col\">Best streak</th>"
+        "<th scope=\"col\">Favourite weapon</th></tr></thead><tbody>\n";
+    Count rank = 0;
+    for (const PlayerStats& player : match.players) {
+        ++rank;
+        const double ratio = static_cast<double>(player.frags) /
+                             static_cast<double>(std::max<Count>(player.deaths, 1));
+        const std::optional<Weapon> favourite = match::FavouriteWeapon(player);
+        out += "<tr>" + NumberCell(rank) + "<td class=\"name\">" + NameText(player.name) + "</td>" +
+               NumberCell(player.Score()) + NumberCell(player.frags) + NumberCell(player.deaths) +
+               NumberCell(player.suicides) + "<td class=\"num\" data-v=\"" + std::to_string(ratio) +
+               "\">" + Text(match::FormatKillDeath(player.frags, player.deaths)) + "</td>" +
+               NumberCell(player.best_streak) + "<td>" +
+               (favourite ? Text(match::WeaponKey(*favourite)) : std::string()) + "</td></tr>\n";
+    }
+    out += "</tbody></table></div>\n";
+}
+
+// Rows are the killers, columns the victims, both in rank order; a cell's shade grows with its
+// count. Frags on players left out of the page are summed in a last column.
+void AppendMatrix(std::string& out, const Match& match) {
+    std::set<std::string> shown;
+    Count most = 1;
+    bool hidden_victims = false;
+    for (const PlayerStats& player : match.players) shown.insert(player.name);
+    for (const PlayerStats& player : match.players) {
+        for (const auto& [victim, count] : player.fragged) {
+            most = std::max(most, count);
+            if (!shown.contains(victim)) hidden_victims = true;
+        }
+    }
+    out +=
+        "<div class=\"scroll\"><table class=\"matrix\"><caption class=\"meta\">Rows: the killer; "
+        "columns: the victim, numbered by rank.</caption><thead><tr><th scope=\"col\">Killer "
+        "\xE2\x86\x93 / victim \xE2\x86\x92</th>";
+    Count rank = 0;
+    for (const PlayerStats& victim : match.players) {
+        const std::string name = NameText(victim.name);
+        out += "<th class=\"num\" scope=\"col\" title=\"" + name + "\">" + Number(++rank) + "</th>";
+    }
+    if (hidden_victims) out += "<th class=\"num\" scope=\"col\">Others</th>";
+    out += "</tr></thead><tbody>\n";
+    rank = 0;
+    for (const PlayerStats& killer : match.players) {
+        out += "<tr><th scope=\"row\">" + Number(++rank) + ". " + NameText(killer.name) + "</th>";
+        for (const PlayerStats& victim : match.players) {
+            const auto found = killer.fragged.find(victim.name);
+            const Count count = found == killer.fragged.end() ? 0 : found->second;
+            std::string classes = count == 0 ? "heat zero" : "heat";
+            if (&killer == &victim) classes += " self";
+            // A single frag still shows; the most frags get the full shade.
+            const Count percent = count == 0 ? 0 : 15 + count * 85 / most;
+            out += "<td class=\"" + classes + "\" style=\"--heat:" + Number(percent / 100) + "." +
+                   (percent % 100 < 10 ? "0" : "") + Number(percent % 100) + "\">" + Number(count) +
+                   "</td>";
+        }
+        if (hidden_victims) {
+            Count others = 0;
+            for (const auto& [victim, count] : killer.fragged) {
+                if (!shown.contains(victim)) others += count;
+            }
+            out += "<td class=\"num\">" + Number(others) + "</td>";
+        }
+        out += "</tr>\n";
+    }
+    out += "</tbody></table></div>\n";
+}
+
+// Per player a bar cut into one piece per weapon, scaled to the match's highest frag count, and
+// the same numbers as text for print and for readers without SVG.
+void AppendWeapons(std::string& out, const Match& match) {
+    Count most = 1;
+    std::array<bool, kWeaponCount> used{};
+    for (const PlayerStats& player : match.players) {
+        most = std::max(most, player.frags);
+        for (std::size_t w = 0; w < kWeaponCount; ++w) used[w] = used[w] || player.weapons[w] > 0;
+    }
+    out += "<p class=\"legend\">";
+    for (std::size_t w = 0; w < kWeaponCount; ++w) {
+        if (!used[w]) continue;
+        out +=
+            "<span><svg class=\"key\" viewBox=\"0 0 10 10\" aria-hidden=\"true\"><rect "
+            "width=\"10\" height=\"10\" fill=\"" +
+            std::string(kWeaponColours[w]) + "\"/></svg>" +
+            Text(match::WeaponKey(static_cast<Weapon>(w))) + "</span> ";
+    }
+    out +=
+        "</p>\n<div class=\"scroll\"><table class=\"weapons\"><thead><tr><th "
+        "scope=\"col\">Name</th><th class=\"num\" scope=\"col\">Frags</th><th "
+        "scope=\"col\">By weapon</th><th scope=\"col\">Counts</th></tr></thead><tbody>\n";
+    constexpr Count kBarWidth = 200;
+    for (const PlayerStats& player : match.players) {
+        out += "<tr><th scope=\"row\">" + NameText(player.name) + "</th>" +
+               NumberCell(player.frags) + "<td><svg class=\"stack\" viewBox=\"0 0 " +
+               Number(kBarWidth) + " 12\" preserveAspectRatio=\"none\" role=\"img\" aria-label=\"" +
+               "frags by weapon\">";
+        Count sum = 0;
+        std::string counts;
+        for (std::size_t w = 0; w < kWeaponCount; ++w) {
+            const Count count = player.weapons[w];
+            if (count == 0) continue;
+            const std::string key = Text(match::WeaponKey(static_cast<Weapon>(w)));
+            const Count from = sum * kBarWidth / most;
+            sum += count;
+            out += "<rect x=\"" + Number(from) + "\" width=\"" +
+                   Number(sum * kBarWidth / most - from) + "\" height=\"12\" fill=\"" +
+                   std::string(kWeaponColours[w]) + "\"><title>" + key + ": " + Number(count) +
+                   "</title></rect>";
+            if (!counts.empty()) counts += ", ";
+            counts += key + " " + Number(count);
+        }
+        out += "</svg></td><td>" + counts + "</td></tr>\n";
+    }
+    out += "</tbody></table></div>\n";
+}
+
+std::string MatchId(std::size_t index) {
+    return "match-" + std::to_string(index + 1);
+}
+
+void AppendMatch(std::string& out, const Match& match, std::size_t index) {
+    out += "<section class=\"match\" id=\"" + MatchId(index) + "\">\n<h2>Match " +
+           Number(static_cast<Count>(index + 1)) + ": <span class=\"map\">" + MapText(match) +
+           "</span></h2>\n<p class=\"meta\"><b>File:</b> <span class=\"file\">" + Text(match.file) +
+           "</span> \xC2\xB7 <b>Started:</b> " +
+           (match.started ? Text(*match.started) : std::string("not in the log")) +
+           " \xC2\xB7 <b>" + "Players:</b> " + Number(static_cast<Count>(match.players.size())) +
+           "</p>\n";
+    if (match.players.empty()) {
+        out += "<p>No player of this match is shown.</p>\n</section>\n";
+        return;
+    }
+    out += "<h3>Ranking</h3>\n";
+    AppendRankedTable(out, match);
+    std::vector<Bar> scores;
+    for (const PlayerStats& player : match.players) scores.push_back({player.name, player.Score()});
+    out += "<h3>Scores</h3>\n";
+    AppendBarChart(out, "score-chart", "Scores of match " + std::to_string(index + 1), scores);
+    out += "<h3>Who fragged whom</h3>\n";
+    AppendMatrix(out, match);
+    out += "<h3>Frags by weapon</h3>\n";
+    AppendWeapons(out, match);
+    out += "</section>\n";
+}
+
+void AppendTotals(std::string& out, const MatchStats& stats) {
+    out +=
+        "<section id=\"totals\">\n<h2>Totals over all matches</h2>\n<div class=\"scroll\"><table "
+        "class=\"totals sortable\"><thead><tr><th class=\"num\" scope=\"col\">Rank</th><th "
+        "scope=\"col\">Name</th><th class=\"num\" scope=\"col\">Score</th><th class=\"num\" "
+        "scope=\"col\">Frags</th><th class=\"num\" scope=\"col\">Deaths</th><th class=\"num\" "
+        "scope=\"col\">Suicides</th><th class=\"num\" scope=\"col\">Matches</th></tr></thead>"
+        "<tbody>\n";
+    Count rank = 0;
+    std::vector<Bar> scores;
+    for (const TotalsRow& row : stats.totals) {
+        out += "<tr>" + NumberCell(++rank) + "<td class=\"name\">" + NameText(row.name) + "</td>" +
+               NumberCell(row.Score()) + NumberCell(row.frags) + NumberCell(row.deaths) +
+               NumberCell(row.suicides) + NumberCell(row.matches) + "</tr>\n";
+        scores.push_back({row.name, row.Score()});
+    }
+    out += "</tbody></table></div>\n";
+    if (!scores.empty()) {
+        out += "<h3>Total scores</h3>\n";
+        AppendBarChart(out, "totals-chart", "Total scores", scores);
+    }
+    out += "</section>\n";
+}
+
+// The files in the order they first appear, for the page's title.
+std::vector<std::string> Files(const MatchStats& stats) {
+    std::vector<std::string> files;
+    for (const Match& match : stats.matches) {
+        if (std::find(files.begin(), files.end(), match.file) == files.end()) {
+            files.push_back(match.file);
+        }
+    }
+    return files;
+}
+
+}  // namespace
+
+std::string EscapeHtml(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    for (std::size_t at = 0; at < utf8.size();) {
+        const std::size_t length = Utf8SequenceLength(utf8, at);
+        if (length == 0) {
+            out += kReplacement;
+            ++at;
+            continue;
+        }
+        const std::string_view sequence = utf8.substr(at, length);
+        at += length;
+        if (IsControl(sequence)) {
+            out += kReplacement;
+            continue;
+        }
+        switch (sequence[0]) {
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            case '\'':
+                out += "&#39;";
+                break;
+            default:
+                out += sequence;
+        }
+    }
+    return out;
+}
+
+std::string FormatMatchHtml(const MatchStats& stats) {
+    const std::vector<std::string> files = Files(stats);
+    std::string file_list;
+    for (const std::string& file : files) {
+        if (!file_list.empty()) file_list += ", ";
+        file_list += Text(file);
+    }
+    std::string out =
+        "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+        "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+        "<meta http-equiv=\"Content-Security-Policy\" content=\"" +
+        ContentSecurityPolicy() + "\">\n<meta name=\"generator\" content=\"Ostrel " +
+        std::string(kVersionText) + "\">\n<title>Match report: " + file_list +
+        "</title>\n<style>\n" + StyleSheet() + "</style>\n</head>\n<body>\n<main>\n<header>\n" +
+        "<h1>Match report</h1>\n<p class=\"meta\"><b>Files:</b> " + file_list + " \xC2\xB7 <b>" +
+        "Matches:</b> " + Number(static_cast<Count>(stats.matches.size())) + " \xC2\xB7 <b>" +
+        "Players:</b> " + Number(static_cast<Count>(stats.totals.size())) + "</p>\n";
+    if (!stats.matches.empty()) {
+        out += "<nav><ol>\n";
+        for (std::size_t i = 0; i < stats.matches.size(); ++i) {
+            const Match& match = stats.matches[i];
+            out += "<li><a href=\"#" + MatchId(i) + "\">" + MapText(match) + "</a>" +
+                   (match.started ? " \xC2\xB7 " + Text(*match.started) : std::string()) +
+                   "</li>\n";
+        }
+        out += "<li><a href=\"#totals\">Totals</a></li>\n</ol></nav>\n";
+    }
+    out += "</header>\n";
+    for (std::size_t i = 0; i < stats.matches.size(); ++i) AppendMatch(out, stats.matches[i], i);
+    AppendTotals(out, stats);
+    out += "<footer>Written by Ostrel " + std::string(kVersionText) +
+           ". Click a column's title to sort the table by it.</footer>\n</main>\n<script>" +
+           std::string(kSortScript) + "</script>\n</body>\n</html>\n";
+    return out;
+}
+
+}  // namespace ostrel

@@ -1,0 +1,20 @@
+// The match report page: the match statistics as one self-contained HTML5 page with inline
+// styles, inline SVG charts and a small inline script that sorts the tables.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "match/match_stats.h"
+
+namespace ostrel {
+
+// UTF-8 text as HTML text, safe in element text and in quoted attribute values: the five
+// markup characters become references, and invalid UTF-8 and control characters become U+FFFD.
+std::string EscapeHtml(std::string_view utf8);
+
+// The whole page: per match the map, file and start time, the ranked table, a score chart,
+// who fragged whom and the frags by weapon; then the totals with a chart.
+std::string FormatMatchHtml(const match::MatchStats& stats);
+
+}  // namespace ostrel

@@ -1,0 +1,265 @@
+#include "report/match_html.h"
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <regex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "match/match_stats.h"
+#include "support/param_name.h"
+
+namespace ostrel {
+namespace {
+
+using match::Match;
+using match::MatchStats;
+using match::PlayerStats;
+using match::TotalsRow;
+using match::Weapon;
+
+std::size_t CountOf(std::string_view text, std::string_view part) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string_view::npos;
+         at = text.find(part, at + part.size())) {
+        ++count;
+    }
+    return count;
+}
+
+PlayerStats Player(std::string name, match::Count frags, match::Count deaths,
+                   match::Count suicides) {
+    PlayerStats player;
+    player.name = std::move(name);
+    player.frags = frags;
+    player.deaths = deaths;
+    player.suicides = suicides;
+    player.best_streak = frags;
+    player.weapons[static_cast<std::size_t>(Weapon::Tommygun)] = frags;
+    return player;
+}
+
+// Two players who fragged each other, under the given names, in one match of the given file.
+MatchStats TwoPlayers(const std::string& name, const std::string& other, const std::string& file) {
+    PlayerStats first = Player(name, 3, 1, 0);
+    first.fragged[other] = 3;
+    PlayerStats second = Player(other, 1, 3, 1);
+    second.fragged[name] = 1;
+    MatchStats stats;
+    stats.matches.push_back({file, "kpdm1", "Wed Feb 24 21:15:25 2021", {first, second}});
+    stats.totals = {{name, 3, 1, 0, 1}, {other, 1, 3, 1, 1}};
+    return stats;
+}
+
+struct EscapeCase {
+    std::string name;
+    std::string_view input;
+    std::string_view expected;
+};
+
+class EscapeHtmlTest : public ::testing::TestWithParam<EscapeCase> {};
+
+TEST_P(EscapeHtmlTest, GivesTextThatIsSafeInElementsAndAttributes) {
+    EXPECT_EQ(EscapeHtml(GetParam().input), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, EscapeHtmlTest,
+    ::testing::Values(
+        EscapeCase{"plain", "yakumo", "yakumo"},
+        EscapeCase{"markup", "<script>alert(1)</script>", "&lt;script&gt;alert(1)&lt;/script&gt;"},
+        EscapeCase{"quotes_and_ampersand", "a\"b'c&d", "a&quot;b&#39;c&amp;d"},
+        EscapeCase{"already_escaped_stays_visible", "&amp;", "&amp;amp;"},
+        EscapeCase{"czech_letters_kept", "Hr\xC3\xA1\xC4\x8D", "Hr\xC3\xA1\xC4\x8D"},
+        EscapeCase{"replacement_character_kept", "a\xEF\xBF\xBD", "a\xEF\xBF\xBD"},
+        EscapeCase{"four_byte_character_kept", "\xF0\x9F\x94\xAB", "\xF0\x9F\x94\xAB"},
+        EscapeCase{"windows_1250_byte", "Hr\xE1\xE8", "Hr\xEF\xBF\xBD\xEF\xBF\xBD"},
+        EscapeCase{"overlong_slash", "\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},
+        EscapeCase{"surrogate", "\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+        EscapeCase{"cut_sequence_then_markup", "\xE2\x82<", "\xEF\xBF\xBD\xEF\xBF\xBD&lt;"},
+        EscapeCase{"control_characters", "a\nb\x1B\x7F",
+                   "a\xEF\xBF\xBD"
+                   "b\xEF\xBF\xBD\xEF\xBF\xBD"},
+        EscapeCase{"c1_control", "\xC2\x85", "\xEF\xBF\xBD"}),
+    testing::ByCaseName());
+
+// Hostile names as the log has them (bytes, Windows-1250), and what the page must show.
+struct NameCase {
+    std::string name;
+    std::string_view raw;
+    std::string_view shown;
+};
+
+class HostileNameTest : public ::testing::TestWithParam<NameCase> {};
+
+// The names of the page's elements, opening and closing, in order.
+std::vector<std::string> TagNames(const std::string& page) {
+    static const std::regex tag("<(/?[A-Za-z][A-Za-z0-9-]*)");
+    std::vector<std::string> names;
+    for (auto it = std::sregex_iterator(page.begin(), page.end(), tag);
+         it != std::sregex_iterator(); ++it) {
+        names.push_back((*it)[1].str());
+    }
+    return names;
+}
+
+TEST_P(HostileNameTest, ShowsTheNameAsTextInCellsChartsAndAttributes) {
+    const std::string name(GetParam().raw);
+    const std::string shown(GetParam().shown);
+    const std::string page = FormatMatchHtml(TwoPlayers(name, "Other", "a.log"));
+
+    EXPECT_EQ(CountOf(page, "<td class=\"name\">" + shown + "</td>"), 2U) << "ranking and totals";
+    EXPECT_EQ(CountOf(page, "title=\"" + shown + "\""), 1U) << "matrix column";
+    EXPECT_EQ(CountOf(page, "<th scope=\"row\">1. " + shown + "</th>"), 1U) << "matrix row";
+    EXPECT_EQ(CountOf(page, "<th scope=\"row\">" + shown + "</th>"), 1U) << "frags by weapon";
+    EXPECT_EQ(CountOf(page, "<title>" + shown + ": 3</title>"), 2U) << "score and totals charts";
+    // Nothing of the name became markup: the page has the elements of a page with a plain name.
+    EXPECT_EQ(TagNames(page), TagNames(FormatMatchHtml(TwoPlayers("a", "Other", "a.log"))));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, HostileNameTest,
+    ::testing::Values(NameCase{"img_onerror", "<img src=x onerror=alert(1)>",
+                               "&lt;img src=x onerror=alert(1)&gt;"},
+                      NameCase{"script", "<script>alert(\"x\")</script>",
+                               "&lt;script&gt;alert(&quot;x&quot;)&lt;/script&gt;"},
+                      NameCase{"attribute_breakout", "\"><svg onload=alert(2)>",
+                               "&quot;&gt;&lt;svg onload=alert(2)&gt;"},
+                      NameCase{"single_quote_breakout", "' onmouseover='alert(4)",
+                               "&#39; onmouseover=&#39;alert(4)"},
+                      NameCase{"ampersand_entity", "Tom &amp; &lt;Jerry&gt;",
+                               "Tom &amp;amp; &amp;lt;Jerry&amp;gt;"},
+                      NameCase{"windows_1250", "Hr\xE1\xE8 \x8Eluv",
+                               "Hr\xC3\xA1\xC4\x8D \xC5\xBDluv"},
+                      NameCase{"undefined_byte",
+                               "Bad\x81"
+                               "Byte",
+                               "Bad\xEF\xBF\xBD"
+                               "Byte"},
+                      NameCase{"comment_and_cdata", "<!--<![CDATA[", "&lt;!--&lt;![CDATA["},
+                      NameCase{"style_end", "</style><style>*{background:url(http://x/)}",
+                               "&lt;/style&gt;&lt;style&gt;*{background:url(http://x/)}"}),
+    testing::ByCaseName());
+
+TEST(MatchHtmlTest, FileNamesThatAreNotUtf8ShowReplacementCharacters) {
+    const std::string page = FormatMatchHtml(TwoPlayers("a", "b", "logs/z\xE1pas<1>.log"));
+    EXPECT_NE(page.find("<span class=\"file\">logs/z\xEF\xBF\xBDpas&lt;1&gt;.log</span>"),
+              std::string::npos);
+    EXPECT_NE(page.find("<title>Match report: logs/z\xEF\xBF\xBDpas&lt;1&gt;.log</title>"),
+              std::string::npos);
+}
+
+// Every reference of the page points inside it: no src, no href but "#...", no @import, no url().
+TEST(MatchHtmlTest, RefersToNothingOutsideThePage) {
+    MatchStats stats =
+        TwoPlayers("<img src=\"http://x/a.png\">", "<a href=\"http://x/\">b</a>", "http://x/f.log");
+    stats.matches.push_back(stats.matches.front());
+    const std::string page = FormatMatchHtml(stats);
+
+    const std::regex tag("<[A-Za-z][^>]*>");
+    const std::regex attribute(R"re(\s([A-Za-z:-]+)\s*=\s*"([^"]*)")re");
+    std::size_t links = 0;
+    for (auto it = std::sregex_iterator(page.begin(), page.end(), tag);
+         it != std::sregex_iterator(); ++it) {
+        const std::string element = it->str();
+        for (auto a = std::sregex_iterator(element.begin(), element.end(), attribute);
+             a != std::sregex_iterator(); ++a) {
+            const std::string key = (*a)[1].str();
+            const std::string value = (*a)[2].str();
+            EXPECT_NE(key, "src") << element;
+            EXPECT_NE(key, "srcset") << element;
+            EXPECT_NE(key, "action") << element;
+            EXPECT_NE(key, "xlink:href") << element;
+            if (key == "href") {
+                ++links;
+                EXPECT_EQ(value.substr(0, 1), "#") << element;
+            }
+        }
+    }
+    EXPECT_GT(links, 0U);
+    const std::size_t style = page.find("<style>");
+    const std::string sheet = page.substr(style, page.find("</style>") - style);
+    EXPECT_EQ(sheet.find("@import"), std::string::npos);
+    EXPECT_EQ(sheet.find("url("), std::string::npos);
+    EXPECT_EQ(CountOf(page, "<link"), 0U);
+    EXPECT_NE(page.find("default-src 'none'"), std::string::npos);
+}
+
+TEST(MatchHtmlTest, ShowsEveryMatchWithItsTablesAndChartsAndTheTotals) {
+    PlayerStats alice = Player("Alice", 5, 2, 1);
+    alice.weapons = {};
+    alice.weapons[static_cast<std::size_t>(Weapon::Rocket)] = 3;
+    alice.weapons[static_cast<std::size_t>(Weapon::Hmg)] = 2;
+    alice.best_streak = 4;
+    alice.fragged = {{"Bob", 5}};
+    PlayerStats bob = Player("Bob", 2, 5, 3);  // score -1
+    bob.fragged = {{"Alice", 2}};
+    MatchStats stats;
+    stats.matches.push_back({"a.log", "kpdm1", "Wed Feb 24 21:15:25 2021", {alice, bob}});
+    stats.matches.push_back({"b.log", "", std::nullopt, {Player("Carol", 1, 0, 0)}});
+    stats.totals = {{"Alice", 5, 2, 1, 1}, {"Carol", 1, 0, 0, 1}, {"Bob", 2, 5, 3, 1}};
+    const std::string page = FormatMatchHtml(stats);
+
+    EXPECT_EQ(CountOf(page, "<section class=\"match\""), 2U);
+    EXPECT_EQ(CountOf(page, "class=\"chart score-chart\""), 2U);
+    EXPECT_EQ(CountOf(page, "class=\"chart totals-chart\""), 1U);
+    EXPECT_EQ(CountOf(page, "<table class=\"matrix\">"), 2U);
+    EXPECT_NE(page.find("<span class=\"map\">kpdm1</span>"), std::string::npos);
+    EXPECT_NE(page.find("<b>Started:</b> Wed Feb 24 21:15:25 2021"), std::string::npos);
+    EXPECT_NE(page.find("<b>Started:</b> not in the log"), std::string::npos);
+
+    // Alice's row: rank, name, score, frags, deaths, suicides, K/D, best streak, favourite.
+    const std::string kd = match::FormatKillDeath(5, 2);
+    EXPECT_NE(page.find("<td class=\"num\">1</td><td class=\"name\">Alice</td><td "
+                        "class=\"num\">4</td><td class=\"num\">5</td><td class=\"num\">2</td><td "
+                        "class=\"num\">1</td><td class=\"num\" data-v=\"2.500000\">" +
+                        kd + "</td><td class=\"num\">4</td><td>rocket</td></tr>"),
+              std::string::npos);
+    // A negative score draws its bar left of zero.
+    EXPECT_NE(page.find("<rect class=\"neg\""), std::string::npos);
+    // The matrix: Alice fragged Bob 5 times, the most of the match, in full shade.
+    EXPECT_NE(page.find("<td class=\"heat\" style=\"--heat:1.00\">5</td>"), std::string::npos);
+    EXPECT_NE(page.find("<td class=\"heat zero self\" style=\"--heat:0.00\">0</td>"),
+              std::string::npos);
+    // Frags by weapon, as bar pieces and as text.
+    EXPECT_NE(page.find("<td>rocket 3, hmg 2</td>"), std::string::npos);
+    EXPECT_NE(page.find("<title>rocket: 3</title>"), std::string::npos);
+
+    // Totals in the given (ranked) order, with matches played.
+    const std::size_t totals = page.find("<section id=\"totals\">");
+    ASSERT_NE(totals, std::string::npos);
+    const std::size_t alice_row = page.find(
+        "<td class=\"num\">1</td><td class=\"name\">Alice</td><td class=\"num\">4</td><td "
+        "class=\"num\">5</td><td class=\"num\">2</td><td class=\"num\">1</td><td "
+        "class=\"num\">1</td></tr>",
+        totals);
+    const std::size_t carol_row =
+        page.find("<td class=\"num\">2</td><td class=\"name\">Carol", totals);
+    const std::size_t bob_row = page.find(
+        "<td class=\"num\">3</td><td class=\"name\">Bob</td><td class=\"num\">-1</td>", totals);
+    EXPECT_LT(alice_row, carol_row);
+    EXPECT_LT(carol_row, bob_row);
+    EXPECT_NE(bob_row, std::string::npos);
+}
+
+TEST(MatchHtmlTest, SumsFragsOnPlayersLeftOutOfThePage) {
+    MatchStats stats = TwoPlayers("Alice", "Bob", "a.log");
+    stats.matches[0].players[0].fragged["KooglepBot_1"] = 4;
+    const std::string page = FormatMatchHtml(stats);
+    EXPECT_NE(page.find("<th class=\"num\" scope=\"col\">Others</th>"), std::string::npos);
+    EXPECT_NE(page.find("<td class=\"num\">4</td></tr>"), std::string::npos);
+    EXPECT_EQ(page.find("KooglepBot_1"), std::string::npos);
+}
+
+TEST(MatchHtmlTest, APageWithoutMatchesIsStillAWholePage) {
+    const std::string page = FormatMatchHtml({});
+    EXPECT_EQ(page.rfind("<!DOCTYPE html>", 0), 0U);
+    EXPECT_NE(page.find("<section id=\"totals\">"), std::string::npos);
+    EXPECT_EQ(page.find("<nav>"), std::string::npos);
+    EXPECT_NE(page.find("</html>\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace ostrel

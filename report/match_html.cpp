@@ -91,8 +91,8 @@ constexpr Rgb kHeaderBack{64, 64, 0};
 
 // One colour per weapon for the stacked bars, in the order of `Weapon`.
 constexpr std::array<std::string_view, kWeaponCount> kWeaponColours = {
-    "#c9b27c", "#8c8c8c", "#e0c341", "#6fa3c7", "#d9822b", "#e8e07a", "#ff5a1f",
-    "#7bb662", "#4e8a3a", "#c0392b", "#8e2a1f", "#b07cc6", "#f0f0f0",
+    "#b08d57", "#9aa0a6", "#5dade2", "#2e86c1", "#e67e22", "#f4d03f", "#ff4500",
+    "#58d68d", "#239b56", "#c0392b", "#922b21", "#af7ac5", "#fdfefe",
 };
 
 std::string StyleSheet() {
@@ -109,6 +109,7 @@ h2{font-size:1.3rem;margin:0 0 .3rem}
 h3{font-size:1.05rem;margin:1.2rem 0 .4rem}
 .meta{margin:0 0 .8rem;color:var(--text)}
 .meta b{color:var(--pale)}
+caption{text-align:left;padding:0 0 .3rem}
 nav ol{margin:.3rem 0 1rem;padding-left:1.4rem}
 a{color:var(--pale)}
 section{border-top:2px solid var(--list);padding:1rem 0 .5rem}
@@ -128,7 +129,7 @@ tbody th{font-weight:normal;color:var(--pale)}
 td.heat{background:rgba(230,110,20,var(--heat));text-align:center}
 td.zero{color:rgba(250,255,255,.35)}
 td.self{outline:1px dashed rgba(255,255,192,.5);outline-offset:-3px}
-.chart{display:block;width:100%;max-width:40rem;height:auto;margin:.2rem 0 .6rem}
+.chart{display:block;width:100%;max-width:32rem;height:auto;margin:.2rem 0 .6rem}
 .chart text{fill:var(--text);font:13px Tahoma,Verdana,"DejaVu Sans",sans-serif}
 .chart .label{fill:var(--pale)}
 .chart .pos{fill:var(--pale)}
@@ -230,9 +231,9 @@ struct Bar {
 // the right. Drawn in a view box so it scales with the page.
 void AppendBarChart(std::string& out, std::string_view css_class, std::string_view label,
                     const std::vector<Bar>& bars) {
-    constexpr Count kLeft = 170;
-    constexpr Count kBarArea = 360;
-    constexpr Count kWidth = 600;
+    constexpr Count kLeft = 150;
+    constexpr Count kBarArea = 240;
+    constexpr Count kWidth = 440;
     constexpr Count kRow = 24;
     Count low = 0;
     Count high = 0;
@@ -256,7 +257,7 @@ void AppendBarChart(std::string& out, std::string_view css_class, std::string_vi
         const Count to = x(std::max<Count>(bar.value, 0));
         out += "<g><title>" + Text(name) + ": " + Number(bar.value) + "</title>";
         out += "<text class=\"label\" x=\"" + Number(kLeft - 6) + "\" y=\"" + Number(y + 13) +
-               "\" text-anchor=\"end\">" + Text(Shortened(name, 20)) + "</text>";
+               "\" text-anchor=\"end\">" + Text(Shortened(name, 16)) + "</text>";
         out += "<rect class=\"" + std::string(bar.value < 0 ? "neg" : "pos") + "\" x=\"" +
                Number(from) + "\" y=\"" + Number(y) + "\" width=\"" +
                Number(std::max<Count>(to - from, bar.value == 0 ? 0 : 1)) + "\" height=\"16\"/>";

@@ -12,6 +12,11 @@ ostrel_build_packages=(
   librsvg2-bin
 )
 
+# What the tests need beyond building: a real browser for the match report page.
+ostrel_test_packages=(
+  chromium
+)
+
 ostrel_as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
 }

@@ -157,6 +157,8 @@ tbody th,.name,.meta,.meta b{color:#000}
 td.heat{background:rgba(255,140,0,var(--heat));print-color-adjust:exact;-webkit-print-color-adjust:exact}
 td.zero{color:#999}
 .chart,.stack,.key{print-color-adjust:exact;-webkit-print-color-adjust:exact}
+.stack rect,.key rect{stroke:#666;stroke-width:.5;vector-effect:non-scaling-stroke}
+td.self{outline-color:#999}
 .chart text,.chart .label{fill:#000}
 .chart .pos{fill:#8a6d14}
 .chart .axis{stroke:#000}
@@ -167,8 +169,9 @@ td.zero{color:#999}
     return css;
 }
 
-// Sorts a table by the clicked column; numeric columns by their data-v or text. Rows keep the
-// stripes because they are drawn by position. Without script the tables stay as ranked.
+// Sorts a table by the clicked column, numbers (data-v or the text) biggest first, names from A;
+// a second click turns the order round. Rows keep the stripes because they are drawn by
+// position. Without script the tables stay as ranked.
 constexpr std::string_view kSortScript = R"js(
 document.documentElement.classList.add("js");
 for (const table of document.querySelectorAll("table.sortable")) {
@@ -178,8 +181,9 @@ for (const table of document.querySelectorAll("table.sortable")) {
     th.classList.add("sort");
     th.tabIndex = 0;
     const sort = () => {
-      const down = th.getAttribute("aria-sort") === "ascending";
       const numeric = th.classList.contains("num");
+      const now = th.getAttribute("aria-sort");
+      const down = now ? now === "ascending" : numeric;
       for (const other of heads) other.removeAttribute("aria-sort");
       th.setAttribute("aria-sort", down ? "descending" : "ascending");
       const key = (row) => {

@@ -1,4 +1,5 @@
-// ostrel-report: analyses one Kingpin console log and prints the results table.
+// ostrel-report: analyses one Kingpin console log and prints the results table, or with
+// --match, the match statistics of one or more logs.
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
@@ -6,10 +7,13 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "analysis/analyze.h"
 #include "analysis/app_info.h"
+#include "match/match_analysis.h"
+#include "report/match_output.h"
 #include "report/report_output.h"
 
 namespace {
@@ -41,6 +45,38 @@ int UsageError(const QString& problem) {
     return kExitUsage;
 }
 
+// Whether everything written reached its place. A table lost on a full disk or a closed pipe
+// is no table: scripts trust the exit status.
+bool Flushed() {
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return true;
+    std::fprintf(stderr, "ostrel-report: cannot write the output: %s\n", std::strerror(errno));
+    return false;
+}
+
+// --match: every file's matches, summed up; unreadable files are named and passed over.
+int ReportMatches(const QStringList& files, const ostrel::MatchFormat& format,
+                  const std::vector<std::string>& hide) {
+    std::vector<ostrel::match::Match> matches;
+    StandardErrorSink messages;
+    bool read = false;
+    for (const QString& file : files) {
+        const std::string path = QFile::encodeName(file).toStdString();
+        read = ostrel::match::AnalyzeMatchLog(path, path, matches, messages) || read;
+    }
+    const bool found = !matches.empty();
+    const ostrel::match::MatchStats stats = ostrel::match::Summarize(std::move(matches), hide);
+    if (stats.matches.empty()) {
+        // Where no file could be read, the messages have said why already.
+        if (read) {
+            std::fprintf(stderr, "ostrel-report: %s\n",
+                         found ? "every player is hidden" : "no kills or deaths found");
+        }
+        return kExitNoTable;
+    }
+    Write(format.write(stats));
+    return Flushed() ? kExitTable : kExitNoTable;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -52,26 +88,56 @@ int main(int argc, char* argv[]) {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Prints the frags, suicides and totals of every player of a Kingpin console log.\n"
+        "With --match, prints the match statistics of one or more logs instead: per map,\n"
+        "each player's score, frags, deaths, suicides, K/D, best streak and favourite\n"
+        "weapon, then the totals over all of them.\n"
         "Exit status: 0 table printed, 1 no table (see the message), 2 usage error."));
     parser.addHelpOption();
     parser.addVersionOption();
     const QCommandLineOption formatOption(
         {QStringLiteral("f"), QStringLiteral("format")},
-        QStringLiteral("Output format: text (the window's table), csv or json."),
+        QStringLiteral("Output format: text (the window's table), csv or json; with --match: ") +
+            QString::fromStdString(ostrel::MatchFormatNames()) + QStringLiteral("."),
         QStringLiteral("format"), QStringLiteral("text"));
     parser.addOption(formatOption);
-    parser.addPositionalArgument(QStringLiteral("file"),
-                                 QStringLiteral("The log to analyse, e.g. qconsole.log."));
+    const QCommandLineOption matchOption(
+        QStringLiteral("match"),
+        QStringLiteral("Match statistics of one or more logs, scored as the game scores them."));
+    parser.addOption(matchOption);
+    const QCommandLineOption hideOption(
+        QStringLiteral("hide"),
+        QStringLiteral("With --match: leaves out the players whose name matches the pattern "
+                       "(*, ?, [...]), e.g. 'KooglepBot_*'. May be given more than once."),
+        QStringLiteral("pattern"));
+    parser.addOption(hideOption);
+    parser.addPositionalArgument(
+        QStringLiteral("file"),
+        QStringLiteral("The log to analyse, e.g. qconsole.log; with --match, one or more."));
 
     if (!parser.parse(QCoreApplication::arguments())) return UsageError(parser.errorText());
     if (parser.isSet(QStringLiteral("help"))) parser.showHelp(kExitTable);
     if (parser.isSet(QStringLiteral("version"))) parser.showVersion();
 
+    const QStringList files = parser.positionalArguments();
+    if (parser.isSet(matchOption)) {
+        const ostrel::MatchFormat* matchFormat =
+            ostrel::FindMatchFormat(parser.value(formatOption).toStdString());
+        if (matchFormat == nullptr) {
+            return UsageError(
+                QStringLiteral("unknown format '%1'").arg(parser.value(formatOption)));
+        }
+        if (files.isEmpty()) return UsageError(QStringLiteral("expected at least one log file"));
+        std::vector<std::string> hide;
+        for (const QString& pattern : parser.values(hideOption))
+            hide.push_back(pattern.toStdString());
+        return ReportMatches(files, *matchFormat, hide);
+    }
+    if (parser.isSet(hideOption)) return UsageError(QStringLiteral("--hide needs --match"));
+
     ostrel::ReportFormat format{};
     if (!ostrel::ParseReportFormat(parser.value(formatOption).toStdString(), format)) {
         return UsageError(QStringLiteral("unknown format '%1'").arg(parser.value(formatOption)));
     }
-    const QStringList files = parser.positionalArguments();
     if (files.size() != 1) return UsageError(QStringLiteral("expected exactly one log file"));
 
     const std::string path = QFile::encodeName(files.first()).toStdString();
@@ -91,10 +157,6 @@ int main(int argc, char* argv[]) {
             Write(ostrel::FormatJson(record, path, messages.shown()));
             break;
     }
-    // A table lost on a full disk or a closed pipe is no table: scripts trust the exit status.
-    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        std::fprintf(stderr, "ostrel-report: cannot write the output: %s\n", std::strerror(errno));
-        return kExitNoTable;
-    }
+    if (!Flushed()) return kExitNoTable;
     return hasTable ? kExitTable : kExitNoTable;
 }

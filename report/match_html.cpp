@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "analysis/app_info.h"
+#include "report/match_output.h"
 #include "results/name_decoding.h"
 #include "results/palette.h"
 
@@ -274,10 +275,6 @@ void AppendBarChart(std::string& out, std::string_view css_class, std::string_vi
     out += "</svg>\n";
 }
 
-std::string MapText(const Match& match) {
-    return match.map.empty() ? "(before the first map)" : Text(match.map);
-}
-
 // A table cell with a number that sorts as a number.
 std::string NumberCell(Count value) {
     return "<td class=\"num\">" + Number(value) + "</td>";
@@ -411,12 +408,11 @@ std::string MatchId(std::size_t index) {
 
 void AppendMatch(std::string& out, const Match& match, std::size_t index) {
     out += "<section class=\"match\" id=\"" + MatchId(index) + "\">\n<h2>Match " +
-           Number(static_cast<Count>(index + 1)) + ": <span class=\"map\">" + MapText(match) +
+           Number(static_cast<Count>(index + 1)) + ": <span class=\"map\">" + Text(MapText(match)) +
            "</span></h2>\n<p class=\"meta\"><b>File:</b> <span class=\"file\">" + Text(match.file) +
            "</span> \xC2\xB7 <b>Started:</b> " +
-           (match.started ? Text(*match.started) : std::string("not in the log")) +
-           " \xC2\xB7 <b>" + "Players:</b> " + Number(static_cast<Count>(match.players.size())) +
-           "</p>\n";
+           (match.started ? Text(*match.started) : std::string("unknown")) + " \xC2\xB7 <b>" +
+           "Players:</b> " + Number(static_cast<Count>(match.players.size())) + "</p>\n";
     if (match.players.empty()) {
         out += "<p>No player of this match is shown.</p>\n</section>\n";
         return;
@@ -531,7 +527,7 @@ std::string FormatMatchHtml(const MatchStats& stats) {
         out += "<nav><ol>\n";
         for (std::size_t i = 0; i < stats.matches.size(); ++i) {
             const Match& match = stats.matches[i];
-            out += "<li><a href=\"#" + MatchId(i) + "\">" + MapText(match) + "</a>" +
+            out += "<li><a href=\"#" + MatchId(i) + "\">" + Text(MapText(match)) + "</a>" +
                    (match.started ? " \xC2\xB7 " + Text(*match.started) : std::string()) +
                    "</li>\n";
         }

@@ -6,6 +6,7 @@
 #include <map>
 #include <vector>
 
+#include "report/match_html.h"
 #include "results/name_decoding.h"
 
 namespace ostrel {
@@ -18,10 +19,11 @@ using match::MatchStats;
 using match::PlayerStats;
 using match::TotalsRow;
 
-constexpr std::array<MatchFormat, 3> kFormats = {{
+constexpr std::array<MatchFormat, 4> kFormats = {{
     {"text", FormatMatchText},
     {"csv", FormatMatchCsv},
     {"json", FormatMatchJson},
+    {"html", FormatMatchHtml},
 }};
 
 // Text from outside (a path as given) as valid UTF-8, undecodable bytes replaced.
@@ -45,10 +47,6 @@ std::string PadRight(std::string text, std::size_t width) {
 std::string PadLeft(const std::string& text, std::size_t width) {
     const std::size_t have = Width(text);
     return have < width ? std::string(width - have, ' ') + text : text;
-}
-
-std::string MapText(const Match& match) {
-    return match.map.empty() ? "(none)" : DecodeName(match.map);
 }
 
 // A table whose words (the name in the second column, and the last column where it holds
@@ -171,6 +169,10 @@ std::string JsonList(const std::vector<std::string>& items, std::string_view ind
 }
 
 }  // namespace
+
+std::string MapText(const Match& match) {
+    return match.map.empty() ? "(none)" : DecodeName(match.map);
+}
 
 const MatchFormat* FindMatchFormat(std::string_view name) {
     for (const MatchFormat& format : kFormats) {

@@ -21,6 +21,9 @@ const MatchFormat* FindMatchFormat(std::string_view name);
 // The names of all formats for a help text: "text, csv or json".
 std::string MatchFormatNames();
 
+// The map of a match as shown: its name decoded, "(none)" for the events before the first map.
+std::string MapText(const match::Match& match);
+
 // Per match a header line (file, map, started) and its ranked table, then the totals.
 std::string FormatMatchText(const match::MatchStats& stats);
 // One row per player and match, with the frags of each weapon; quoted as RFC 4180 asks.

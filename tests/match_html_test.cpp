@@ -208,7 +208,7 @@ TEST(MatchHtmlTest, ShowsEveryMatchWithItsTablesAndChartsAndTheTotals) {
     EXPECT_EQ(CountOf(page, "<table class=\"matrix\">"), 2U);
     EXPECT_NE(page.find("<span class=\"map\">kpdm1</span>"), std::string::npos);
     EXPECT_NE(page.find("<b>Started:</b> Wed Feb 24 21:15:25 2021"), std::string::npos);
-    EXPECT_NE(page.find("<b>Started:</b> not in the log"), std::string::npos);
+    EXPECT_NE(page.find("<b>Started:</b> unknown"), std::string::npos);
 
     // Alice's row: rank, name, score, frags, deaths, suicides, K/D, best streak, favourite.
     const std::string kd = match::FormatKillDeath(5, 2);

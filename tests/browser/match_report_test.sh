@@ -1,0 +1,101 @@
+#!/usr/bin/env bash
+# Renders ostrel-report's match report page in headless Chromium, as a reader opens a saved page
+# (file://), and checks what the browser made of it: the DOM after the page's script ran, and a
+# screenshot.
+#   match_report_test.sh REPORT SOURCE_DIR WORK_DIR [REAL_LOG]
+# Exits 77 (skipped) when Chromium is not installed; scripts/test installs it.
+set -euo pipefail
+
+report=$1
+source_dir=$2
+work=$3
+real_log=${4:-}
+
+chromium=$(command -v chromium || true)
+if [ -z "$chromium" ]; then
+  echo "chromium is not installed: skipped"
+  exit 77
+fi
+
+rm -rf "$work"
+mkdir -p "$work"
+failures=0
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+
+# One browser run on a fresh profile; no network, no background services.
+browse() {
+  local profile
+  profile=$(mktemp -d "$work/profile.XXXXXX")
+  timeout 120 "$chromium" --headless --no-sandbox --disable-gpu --disable-quic --no-first-run \
+    --disable-background-networking --disable-component-update --disable-sync \
+    --disable-default-apps --no-default-browser-check --user-data-dir="$profile" "$@" 2>>"$work/chromium.log"
+  rm -rf "$profile"
+}
+
+# Writes the page of LOG to NAME.html, its DOM to NAME.dom and a screenshot to NAME.png.
+render() {
+  local name=$1 log=$2
+  "$report" --match --format html "$log" >"$work/$name.html"
+  browse --dump-dom "file://$work/$name.html" >"$work/$name.dom"
+  browse --hide-scrollbars --window-size=1280,2400 --screenshot="$work/$name.png" \
+    "file://$work/$name.html" >/dev/null
+  [ -s "$work/$name.dom" ] || fail "$name: the browser gave no DOM"
+  if [ "$(head -c 8 "$work/$name.png" | od -An -tx1 | tr -d ' \n')" != 89504e470d0a1a0a ]; then
+    fail "$name: no PNG screenshot"
+  fi
+}
+
+has() {
+  local name=$1 text=$2
+  grep -qF -- "$text" "$work/$name.dom" || fail "$name: the DOM lacks: $text"
+}
+count() {
+  grep -oF -- "$2" "$work/$1.dom" | wc -l
+}
+
+# The hostile-name log: every name stays text, no element is made of one, and the page's own
+# script ran (it marks the root element), so the policy that keeps other script out let it in.
+render hostile "$source_dir/tests/data/hostile-names.log"
+has hostile '<html lang="en" class="js">'
+has hostile '<td class="name">&lt;img src=x onerror=alert(1)&gt;</td>'
+has hostile '<td class="name">&lt;script&gt;alert(3)&lt;/script&gt;</td>'
+has hostile '<td class="name">"&gt;&lt;svg onload=alert(2)&gt;</td>'
+has hostile '<td class="name">Tom &amp; Jerry "TJ"</td>'
+has hostile '<td class="name">Hráč Žluv</td>'
+has hostile '<td class="name">Bad�Byte</td>'
+has hostile '<span class="map">&lt;u&gt;kpdm2&lt;/u&gt;</span>'
+[ "$(count hostile '<img')" -eq 0 ] || fail "hostile: an img element was created"
+[ "$(count hostile '<u>')" -eq 0 ] || fail "hostile: a map name became markup"
+[ "$(count hostile '<script')" -eq 1 ] || fail "hostile: a script element was created"
+[ "$(count hostile 'class="chart score-chart"')" -eq 2 ] || fail "hostile: not one chart per match"
+
+if [ -n "$real_log" ]; then
+  render bloodmoney "$real_log"
+  has bloodmoney '<html lang="en" class="js">'
+  # Every name with a kill or a death ("Buggsy" only joined and left, so he is in no match).
+  for player in yakumo 'Bugsy Steam' KooglepBot_1 KooglepBot_2 KooglepBot_3 KooglepBot_4 \
+    KooglepBot_5 KooglepBot_6 KooglepBot_7 KooglepBot_8; do
+    has bloodmoney "<td class=\"name\">$player</td>"
+  done
+  for map in kpdm1 kpdm2 kpdm3 kpdm4 kpdm5; do
+    has bloodmoney "<span class=\"map\">$map</span>"
+  done
+  # yakumo's frags over the whole log, in the totals: rank, name, score, frags.
+  grep -qE '<td class="name">yakumo</td><td class="num">-?[0-9]+</td><td class="num">133</td>' \
+    "$work/bloodmoney.dom" || fail "bloodmoney: yakumo's 133 frags are not in the totals"
+  matches=$(count bloodmoney '<section class="match"')
+  charts=$(count bloodmoney 'class="chart score-chart"')
+  [ "$matches" -ge 5 ] || fail "bloodmoney: only $matches matches"
+  [ "$charts" -eq "$matches" ] || fail "bloodmoney: $charts score charts for $matches matches"
+  [ "$(count bloodmoney '<table class="matrix">')" -eq "$matches" ] || fail "bloodmoney: matrices"
+  [ "$(count bloodmoney 'class="chart totals-chart"')" -eq 1 ] || fail "bloodmoney: totals chart"
+fi
+
+if [ "$failures" -ne 0 ]; then
+  echo "$failures checks failed; the pages, DOMs and screenshots are in $work" >&2
+  exit 1
+fi
+echo "The browser shows the pages as expected; screenshots in $work"

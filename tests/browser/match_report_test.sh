@@ -31,7 +31,8 @@ browse() {
   profile=$(mktemp -d "$work/profile.XXXXXX")
   timeout 120 "$chromium" --headless --no-sandbox --disable-gpu --disable-quic --no-first-run \
     --disable-background-networking --disable-component-update --disable-sync \
-    --disable-default-apps --no-default-browser-check --user-data-dir="$profile" "$@" 2>>"$work/chromium.log"
+    --disable-default-apps --no-default-browser-check --disable-dev-shm-usage \
+    --user-data-dir="$profile" "$@" 2>>"$work/chromium.log"
   rm -rf "$profile"
 }
 

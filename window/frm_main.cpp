@@ -1,14 +1,21 @@
 #include "window/frm_main.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
+#include <QUrl>
 
 #include "analysis/analyze.h"
 #include "analysis/app_info.h"
@@ -18,6 +25,7 @@
 #include "window/dir_list.h"
 #include "window/drive_list.h"
 #include "window/file_list.h"
+#include "window/match_report.h"
 #include "window/window_fonts.h"
 
 namespace ostrel {
@@ -123,6 +131,8 @@ FrmMain::FrmMain(QWidget* parent)
     connect(Dirs, &DirList::Change, this, &FrmMain::Dirs_Change);
     connect(Files, &FileList::Click, this, &FrmMain::Files_Click);
     connect(CmdOK, &QPushButton::clicked, this, &FrmMain::CmdOK_Click);
+    connect(ActMatchReport, &QAction::triggered, this, &FrmMain::MatchReport_Click);
+    connect(ActSaveMatchReport, &QAction::triggered, this, &FrmMain::SaveMatchReport_Click);
 
     Dirs->SetPath(QDir::currentPath());
     Drives->SetDrives(UserDrives(), Dirs->Path());
@@ -176,6 +186,15 @@ void FrmMain::CreateControls() {
 
     LblInfo = NewLabel(this, {16, 418, 601, 17}, fonts.Window, kWhite);
     LblInfo->show();
+
+    // Actions draw nothing; they work only while the results view is shown.
+    ActMatchReport = new QAction(QStringLiteral("Match report…"), this);
+    ActMatchReport->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
+    ActSaveMatchReport = new QAction(QStringLiteral("Save match report…"), this);
+    for (QAction* action : {ActMatchReport, ActSaveMatchReport}) {
+        action->setEnabled(false);
+        addAction(action);
+    }
 }
 
 void FrmMain::showEvent(QShowEvent* event) {
@@ -198,6 +217,14 @@ bool FrmMain::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void FrmMain::contextMenuEvent(QContextMenuEvent* event) {
+    if (!ActMatchReport->isEnabled()) return;
+    QMenu menu(this);
+    menu.addAction(ActMatchReport);
+    menu.addAction(ActSaveMatchReport);
+    menu.exec(event->globalPos());
 }
 
 void FrmMain::Form_Initialize() {
@@ -239,6 +266,7 @@ void FrmMain::Files_Click() {
         AnalyzeLog(QFile::encodeName(path).toStdString(), record_, *messages_);
     }
     if (!HasResults(record_)) return;
+    logPath_ = path;
     ShowResults(fileName);
 }
 
@@ -269,6 +297,8 @@ void FrmMain::ShowResults(const QString& fileName) {
         SetBackground(LblVysledek[r], ToColor(table.ScoreRows[r].background));
         LblVysledek[r]->setText(FromUtf8(table.ScoreRows[r].text));
     }
+    ActMatchReport->setEnabled(true);
+    ActSaveMatchReport->setEnabled(true);
 }
 
 void FrmMain::CmdOK_Click() {
@@ -288,6 +318,45 @@ void FrmMain::CmdOK_Click() {
     LblInfo->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     LblInfo->setText(ResultsInfoLine(Files->FileName()));
     LblSipkaDolu->hide();
+    ActMatchReport->setEnabled(false);
+    ActSaveMatchReport->setEnabled(false);
+}
+
+// The page of the log just analysed, scored afresh as matches; it names the file without its
+// folder, so a shared page tells nothing of the user's folders.
+std::optional<std::string> FrmMain::MatchReportPage() {
+    const BusyCursor busy;
+    return BuildMatchReport(logPath_, QFileInfo(logPath_).fileName(), *messages_);
+}
+
+bool FrmMain::WriteMatchReportOrSay(const std::string& page, const QString& path) {
+    QString error;
+    if (WriteMatchReport(page, path, error)) return true;
+    messages_->ShowMessage(("Cannot write the match report " + path + ": " + error).toStdString(),
+                           {}, MessageIcon::None);
+    return false;
+}
+
+void FrmMain::MatchReport_Click() {
+    const std::optional<std::string> page = MatchReportPage();
+    if (!page) return;
+    const QString path = CachedMatchReportPath(logPath_);
+    if (!WriteMatchReportOrSay(*page, path)) return;
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path))) {
+        messages_->ShowMessage(
+            ("No web browser opened the match report; it is saved as " + path).toStdString(), {},
+            MessageIcon::None);
+    }
+}
+
+void FrmMain::SaveMatchReport_Click() {
+    const std::optional<std::string> page = MatchReportPage();
+    if (!page) return;
+    const QString path = QFileDialog::getSaveFileName(
+        this, QStringLiteral("Save match report"),
+        QFileInfo(logPath_).dir().filePath(MatchReportFileName(logPath_)),
+        QStringLiteral("Web pages (*.html *.htm)"));
+    if (!path.isEmpty()) WriteMatchReportOrSay(*page, path);
 }
 
 }  // namespace ostrel

@@ -4,10 +4,13 @@
 
 #include <QWidget>
 #include <array>
+#include <optional>
+#include <string>
 
 #include "analysis/match_record.h"
 #include "window/message_box_sink.h"
 
+class QAction;
 class QLabel;
 class QPushButton;
 
@@ -39,11 +42,15 @@ class FrmMain final : public QWidget {
     QLabel* LblInfo = nullptr;
     QLabel* ImgKPmotiv = nullptr;
     QLabel* ImgTolmar = nullptr;
+    // The results view's match report actions, in its context menu; Ctrl+M opens the report.
+    QAction* ActMatchReport = nullptr;
+    QAction* ActSaveMatchReport = nullptr;
 
   protected:
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
   private:
     void CreateControls();
@@ -55,12 +62,17 @@ class FrmMain final : public QWidget {
     void Files_Click();
     void CmdOK_Click();
     void ShowResults(const QString& fileName);
+    void MatchReport_Click();
+    void SaveMatchReport_Click();
+    std::optional<std::string> MatchReportPage();
+    bool WriteMatchReportOrSay(const std::string& page, const QString& path);
 
     // The one match record of the program; every run overwrites it in place.
     MatchRecord record_;
     MessageBoxSink messageBoxes_{this};
     MessageSink* messages_ = &messageBoxes_;
     bool loaded_ = false;
+    QString logPath_;  // the log whose table the results view shows
 };
 
 }  // namespace ostrel

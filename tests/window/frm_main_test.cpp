@@ -2,10 +2,13 @@
 // messages recorded instead of shown.
 #include "window/frm_main.h"
 
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -18,6 +21,7 @@
 #include "window/dir_list.h"
 #include "window/drive_list.h"
 #include "window/file_list.h"
+#include "window/match_report.h"
 
 using ostrel::DirList;
 using ostrel::DriveList;
@@ -227,6 +231,10 @@ class FrmMainTest final : public QObject {
     void anUnlistedPlayerShowsTheCountsSoFar();
     void escapeClosesTheWindowFromAnyControl_data();
     void escapeClosesTheWindowFromAnyControl();
+    void theResultsMenuOffersTheMatchReport();
+    void matchReportOpensThePageFromTheCacheFolder();
+    void saveMatchReportWritesWhereTheUserChooses();
+    void aLogWithoutMatchEventsHasNoMatchReport();
 };
 
 void FrmMainTest::startUpShowsTheBrowseView() {
@@ -490,6 +498,163 @@ void FrmMainTest::escapeClosesTheWindowFromAnyControl() {
     QVERIFY(window.isVisible());
     QTest::keyClick(target, Qt::Key_Escape);
     QVERIFY(!window.isVisible());
+}
+
+namespace {
+
+// A server log with kills, as the match statistics read it.
+const QByteArray kMatchLog = Log({
+    "Loading map: kpdm1",
+    "Alice entered the game",
+    "Bob entered the game",
+    "Bob was minced by Alice's rocket",
+    "Alice bows to Bob's Tommygun",
+    "Bob was minced by Alice's rocket",
+});
+
+// Takes the URLs the window hands to the desktop, so that no browser starts.
+class UrlReceiver final : public QObject {
+    Q_OBJECT
+
+  public:
+    UrlReceiver() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "Open"); }
+    ~UrlReceiver() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+    UrlReceiver(const UrlReceiver&) = delete;
+    UrlReceiver& operator=(const UrlReceiver&) = delete;
+
+    QList<QUrl> urls;
+
+  public slots:
+    void Open(const QUrl& url) { urls.append(url); }
+};
+
+// The user's cache folder, moved into a temporary folder for one test.
+class CacheFolder {
+  public:
+    CacheFolder() : old_(qgetenv("XDG_CACHE_HOME")) {
+        qputenv("XDG_CACHE_HOME", dir.path().toUtf8());
+    }
+    ~CacheFolder() { qputenv("XDG_CACHE_HOME", old_); }
+    CacheFolder(const CacheFolder&) = delete;
+    CacheFolder& operator=(const CacheFolder&) = delete;
+
+    QTemporaryDir dir;
+
+  private:
+    QByteArray old_;
+};
+
+QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void ShowMatchLog(Fixture& fixture, const QByteArray& log) {
+    fixture.Write(QStringLiteral("match.log"), log);
+    fixture.Browse();
+    fixture.ClickFile(QStringLiteral("match.log"));
+    VerifyResultsView(fixture.window, 2);
+}
+
+// Opens the window's context menu as a right click would and returns its entries' texts; none
+// when no menu opens.
+QStringList ContextMenuTexts(FrmMain& window) {
+    QStringList texts;
+    QTimer poll;
+    int tries = 0;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            for (const QAction* action : menu->actions()) texts.append(action->text());
+            menu->close();
+        }
+        if (++tries > 50) poll.stop();
+    });
+    poll.start(10);
+    const QPoint inside(300, 200);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, inside, window.mapToGlobal(inside));
+    QApplication::sendEvent(&window, &event);
+    poll.stop();
+    return texts;
+}
+
+void VerifyReportOfMatchLog(const QByteArray& page) {
+    QVERIFY(page.startsWith("<!DOCTYPE html>"));
+    QVERIFY(page.contains("<td class=\"name\">Alice</td>"));
+    QVERIFY(page.contains("<span class=\"map\">kpdm1</span>"));
+    // The page names the log without its folder.
+    QVERIFY(page.contains("<span class=\"file\">match.log</span>"));
+}
+
+}  // namespace
+
+void FrmMainTest::theResultsMenuOffersTheMatchReport() {
+    Fixture fixture;
+    QVERIFY(ContextMenuTexts(fixture.window).isEmpty());  // the browse view has no menu
+    ShowMatchLog(fixture, kMatchLog);
+    const QStringList texts = ContextMenuTexts(fixture.window);
+    QVERIFY2(texts.contains(QStringLiteral("Match report…")), qPrintable(texts.join(", ")));
+    QVERIFY(texts.contains(QStringLiteral("Save match report…")));
+    QCOMPARE(fixture.window.ActMatchReport->shortcut(), QKeySequence(QStringLiteral("Ctrl+M")));
+    QTest::mouseClick(fixture.window.CmdOK, Qt::LeftButton);
+    QVERIFY(ContextMenuTexts(fixture.window).isEmpty());
+}
+
+void FrmMainTest::matchReportOpensThePageFromTheCacheFolder() {
+    const CacheFolder cache;
+    const UrlReceiver desktop;
+    Fixture fixture;
+    ShowMatchLog(fixture, kMatchLog);
+    QVERIFY(QTest::qWaitForWindowActive(&fixture.window));
+    QTest::keyClick(fixture.window.LblInfo, Qt::Key_M, Qt::ControlModifier);
+
+    QVERIFY(fixture.messages.shown.empty());
+    QCOMPARE(desktop.urls.size(), 1);
+    const QUrl url = desktop.urls.front();
+    QVERIFY(url.isLocalFile());
+    QVERIFY2(url.toLocalFile().startsWith(cache.dir.path() + QLatin1Char('/')),
+             qPrintable(url.toString()));
+    QVERIFY(url.toLocalFile().endsWith(QStringLiteral("/match-match-report.html")));
+    VerifyReportOfMatchLog(ReadAll(url.toLocalFile()));
+    VerifyResultsView(fixture.window, 2);  // the window stays as it was
+}
+
+void FrmMainTest::saveMatchReportWritesWhereTheUserChooses() {
+    const UrlReceiver desktop;
+    Fixture fixture;
+    ShowMatchLog(fixture, kMatchLog);
+    const QString chosen = fixture.PathOf(QStringLiteral("chosen.html"));
+    QString suggested;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr) return;
+        suggested = dialog->selectedFiles().value(0);
+        dialog->selectFile(chosen);
+        QMetaObject::invokeMethod(dialog, &QDialog::accept);
+    });
+    fixture.window.ActSaveMatchReport->trigger();
+
+    QCOMPARE(suggested, fixture.PathOf(QStringLiteral("match-match-report.html")));
+    VerifyReportOfMatchLog(ReadAll(chosen));
+    QVERIFY(fixture.messages.shown.empty());
+    QVERIFY(desktop.urls.isEmpty());
+}
+
+void FrmMainTest::aLogWithoutMatchEventsHasNoMatchReport() {
+    const CacheFolder cache;
+    const UrlReceiver desktop;
+    Fixture fixture;
+    // The table counts these lines; the game prints kills with the weapon's suffix, so the
+    // match statistics find none.
+    ShowMatchLog(fixture, kFiveLineLog);
+    fixture.window.ActMatchReport->trigger();
+
+    QCOMPARE(fixture.messages.shown.size(), std::size_t{1});
+    const ShownMessage& shown = fixture.messages.shown.front();
+    QCOMPARE(shown.text, std::string(ostrel::kNoMatchEvents));
+    QCOMPARE(shown.title, std::string("Info:"));
+    QVERIFY(shown.icon == MessageIcon::Information);
+    QVERIFY(desktop.urls.isEmpty());
+    QVERIFY(QDir(cache.dir.path()).isEmpty());
 }
 
 QTEST_MAIN(FrmMainTest)

@@ -47,12 +47,14 @@ inline bool DetectEnds(TextSource& source, std::vector<char>& buffer, std::size_
 }
 
 // Calls on_line(text) for each line that is not empty, in order, with the text of the line
-// without its end. Empty lines are passed over and reading goes on after them. False when the
-// source failed.
+// without its end. Empty lines are passed over and reading goes on after them. The source is
+// read in pieces of about chunk bytes. False when the source failed.
 template <class OnLine>
-bool ForEachLine(TextSource& source, OnLine&& on_line) {
-    const std::size_t chunk = static_cast<std::size_t>(std::min<std::uint64_t>(
-        kLineChunk, source.ExpectedSize() == UINT64_MAX ? kLineChunk : source.ExpectedSize() + 1));
+bool ForEachLine(TextSource& source, OnLine&& on_line, std::size_t chunk = kLineChunk) {
+    // A short text needs no more buffer than its own length (plus the byte after it).
+    if (const std::uint64_t expected = source.ExpectedSize(); expected < chunk) {
+        chunk = static_cast<std::size_t>(expected) + 1;
+    }
     std::vector<char> buffer;
     LineEnds ends{};
     if (!DetectEnds(source, buffer, chunk, ends)) return false;

@@ -2,6 +2,9 @@
 // matches of several files summed up into ranked totals.
 #pragma once
 
+#include <cstddef>
+#include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,6 +13,12 @@
 #include "match/match_stats.h"
 
 namespace ostrel::match {
+
+// Hands each match of the log at path that has events to sink, ranked, with file =
+// file_label, as soon as the match ends. A file that cannot be read is reported through
+// messages and yields false; where reading failed halfway, the matches before stay handed on.
+bool AnalyzeMatchLog(const std::string& path, std::string_view file_label, MatchSink& sink,
+                     MessageSink& messages);
 
 // Appends the matches of the log at path that have events, each ranked, with file =
 // file_label. A file that cannot be read is reported through messages, adds nothing and
@@ -21,9 +30,31 @@ bool AnalyzeMatchLog(const std::string& path, std::string_view file_label,
 void AnalyzeMatchText(std::string_view text, std::string_view file_label,
                       std::vector<Match>& matches);
 
-// Leaves out the players whose displayed name matches one of hide_globs (see GlobMatches),
-// and matches left without players; the others' numbers stay as they are. Adds the totals of
-// every player over all matches, ranked.
+// Sums up matches one at a time: leaves out the players whose displayed name matches one of
+// the hide globs (see GlobMatches), the others' numbers as they are, and adds up every
+// player's totals. Its memory grows with the players, not with the matches.
+class MatchSummary {
+  public:
+    explicit MatchSummary(std::vector<std::string> hide_globs = {});
+
+    // Leaves the hidden players out of match and counts the others. False when no player is
+    // left: such a match is not shown.
+    bool Add(Match& match);
+    // How many matches were shown.
+    std::size_t shown() const { return shown_; }
+    // Every shown player's totals, ranked.
+    std::vector<TotalsRow> Totals() const;
+
+  private:
+    bool Hidden(const std::string& name);
+
+    std::vector<std::string> hide_globs_;
+    std::map<std::string, bool, std::less<>> hidden_;  // by name, as decided once
+    std::map<std::string, TotalsRow, std::less<>> totals_;
+    std::size_t shown_ = 0;
+};
+
+// All matches at once through MatchSummary: the shown matches and the ranked totals.
 MatchStats Summarize(std::vector<Match> matches, const std::vector<std::string>& hide_globs = {});
 
 }  // namespace ostrel::match

@@ -5,8 +5,8 @@
 
 namespace ostrel::match {
 
-MatchScorer::MatchScorer(std::string_view file_label, std::vector<Match>& matches)
-    : file_(file_label), matches_(matches) {
+MatchScorer::MatchScorer(std::string_view file_label, MatchSink& sink)
+    : file_(file_label), sink_(sink) {
     match_.file = file_;
 }
 
@@ -61,7 +61,7 @@ void MatchScorer::Close() {
             }
         }
         std::sort(match_.players.begin(), match_.players.end(), RanksBefore<PlayerStats>);
-        matches_.push_back(std::move(match_));
+        sink_.Add(std::move(match_));
     }
     match_ = Match{};
     match_.file = file_;

@@ -17,8 +17,8 @@ namespace ostrel::match {
 
 class MatchScorer {
   public:
-    // Finished matches with events are appended to matches, ranked, with file = file_label.
-    MatchScorer(std::string_view file_label, std::vector<Match>& matches);
+    // Finished matches with events go to sink, ranked, with file = file_label.
+    MatchScorer(std::string_view file_label, MatchSink& sink);
 
     void Line(std::string_view line);
     // Closes the last match. Call once, after the last line.
@@ -40,7 +40,7 @@ class MatchScorer {
     };
 
     std::string file_;
-    std::vector<Match>& matches_;
+    MatchSink& sink_;
     KnownNames known_;
 
     Match match_;

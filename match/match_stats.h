@@ -90,6 +90,13 @@ struct MatchStats {
     std::vector<TotalsRow> totals;  // ranked
 };
 
+// Receives each match of a log, ranked, as soon as it ends: a long log need not be held whole.
+class MatchSink {
+  public:
+    virtual ~MatchSink() = default;
+    virtual void Add(Match&& match) = 0;
+};
+
 // The ranking everywhere: score down, then frags down, then deaths up, then the name's bytes.
 template <typename Row>
 bool RanksBefore(const Row& a, const Row& b) {

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -53,27 +54,47 @@ bool Flushed() {
     return false;
 }
 
+// Shows each match as soon as its file has it, and keeps only the totals.
+class MatchPrinter final : public ostrel::match::MatchSink {
+  public:
+    MatchPrinter(ostrel::MatchWriter& writer, std::vector<std::string> hide)
+        : writer_(writer), summary_(std::move(hide)) {}
+
+    void Add(ostrel::match::Match&& match) override {
+        ++found_;
+        if (summary_.Add(match)) Write(writer_.Next(match));
+    }
+
+    std::size_t found() const { return found_; }
+    const ostrel::match::MatchSummary& summary() const { return summary_; }
+
+  private:
+    ostrel::MatchWriter& writer_;
+    ostrel::match::MatchSummary summary_;
+    std::size_t found_ = 0;
+};
+
 // --match: every file's matches, summed up; unreadable files are named and passed over.
 int ReportMatches(const QStringList& files, const ostrel::MatchFormat& format,
-                  const std::vector<std::string>& hide) {
-    std::vector<ostrel::match::Match> matches;
+                  std::vector<std::string> hide) {
+    const std::unique_ptr<ostrel::MatchWriter> writer = format.make();
+    MatchPrinter printer(*writer, std::move(hide));
     StandardErrorSink messages;
     bool read = false;
     for (const QString& file : files) {
         const std::string path = QFile::encodeName(file).toStdString();
-        read = ostrel::match::AnalyzeMatchLog(path, path, matches, messages) || read;
+        read = ostrel::match::AnalyzeMatchLog(path, path, printer, messages) || read;
     }
-    const bool found = !matches.empty();
-    const ostrel::match::MatchStats stats = ostrel::match::Summarize(std::move(matches), hide);
-    if (stats.matches.empty()) {
+    if (printer.summary().shown() == 0) {
         // Where no file could be read, the messages have said why already.
         if (read) {
-            std::fprintf(stderr, "ostrel-report: %s\n",
-                         found ? "every player is hidden" : "no kills or deaths found");
+            std::fprintf(
+                stderr, "ostrel-report: %s\n",
+                printer.found() > 0 ? "every player is hidden" : "no kills or deaths found");
         }
         return kExitNoTable;
     }
-    Write(format.write(stats));
+    Write(writer->End(printer.summary().Totals()));
     return Flushed() ? kExitTable : kExitNoTable;
 }
 
@@ -130,7 +151,7 @@ int main(int argc, char* argv[]) {
         std::vector<std::string> hide;
         for (const QString& pattern : parser.values(hideOption))
             hide.push_back(pattern.toStdString());
-        return ReportMatches(files, *matchFormat, hide);
+        return ReportMatches(files, *matchFormat, std::move(hide));
     }
     if (parser.isSet(hideOption)) return UsageError(QStringLiteral("--hide needs --match"));
 

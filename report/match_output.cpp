@@ -19,13 +19,6 @@ using match::MatchStats;
 using match::PlayerStats;
 using match::TotalsRow;
 
-constexpr std::array<MatchFormat, 4> kFormats = {{
-    {"text", FormatMatchText},
-    {"csv", FormatMatchCsv},
-    {"json", FormatMatchJson},
-    {"html", FormatMatchHtml},
-}};
-
 // Text from outside (a path as given) as valid UTF-8, undecodable bytes replaced.
 std::string ValidUtf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).toStdString();
@@ -168,10 +161,138 @@ std::string JsonList(const std::vector<std::string>& items, std::string_view ind
     return out + std::string(indent) + "]";
 }
 
+// Per match a header line and its table, then the totals.
+class TextWriter final : public MatchWriter {
+  public:
+    std::string Next(const Match& match) override {
+        ++matches_;
+        std::string out = ValidUtf8(match.file) + ": map " + MapText(match) + ", " +
+                          (match.started ? "started " + *match.started : "start unknown") + "\n";
+        TextTable table({"Rank", "Name", "Score", "Frags", "Deaths", "Suicides", "K/D",
+                         "Best streak", "Favourite weapon"},
+                        true);
+        std::size_t rank = 0;
+        for (const PlayerStats& player : match.players) {
+            const auto favourite = match::FavouriteWeapon(player);
+            table.Add({std::to_string(++rank), DecodeName(player.name),
+                       std::to_string(player.Score()), std::to_string(player.frags),
+                       std::to_string(player.deaths), std::to_string(player.suicides),
+                       match::FormatKillDeath(player.frags, player.deaths),
+                       std::to_string(player.best_streak),
+                       favourite ? std::string(match::WeaponKey(*favourite)) : "-"});
+        }
+        return out + table.Render() + '\n';
+    }
+
+    std::string End(const std::vector<TotalsRow>& totals) override {
+        std::string out =
+            "Totals over " + std::to_string(matches_) + (matches_ == 1 ? " match\n" : " matches\n");
+        TextTable table({"Rank", "Name", "Score", "Frags", "Deaths", "Suicides", "K/D", "Matches"},
+                        false);
+        std::size_t rank = 0;
+        for (const TotalsRow& row : totals) {
+            table.Add({std::to_string(++rank), DecodeName(row.name), std::to_string(row.Score()),
+                       std::to_string(row.frags), std::to_string(row.deaths),
+                       std::to_string(row.suicides), match::FormatKillDeath(row.frags, row.deaths),
+                       std::to_string(row.matches)});
+        }
+        return out + table.Render();
+    }
+
+  private:
+    std::size_t matches_ = 0;
+};
+
+std::string CsvHeader() {
+    std::string out = "file,map,started,rank,name,score,frags,deaths,suicides,best_streak";
+    for (const match::Weapon weapon : match::kWeapons) {
+        out += ',';
+        out += match::WeaponKey(weapon);
+    }
+    return out + '\n';
+}
+
+// The header, then a row per player and match; the totals have no place in the rows.
+class CsvWriter final : public MatchWriter {
+  public:
+    std::string Next(const Match& match) override {
+        std::string out = header_written_ ? std::string() : CsvHeader();
+        header_written_ = true;
+        const std::string head = CsvField(ValidUtf8(match.file)) + ',' +
+                                 CsvField(DecodeName(match.map)) + ',' +
+                                 CsvField(match.started.value_or("")) + ',';
+        std::size_t rank = 0;
+        for (const PlayerStats& player : match.players) {
+            out += head + std::to_string(++rank) + ',' + CsvField(DecodeName(player.name)) + ',' +
+                   std::to_string(player.Score()) + ',' + std::to_string(player.frags) + ',' +
+                   std::to_string(player.deaths) + ',' + std::to_string(player.suicides) + ',' +
+                   std::to_string(player.best_streak);
+            for (const Count frags : player.weapons) out += ',' + std::to_string(frags);
+            out += '\n';
+        }
+        return out;
+    }
+
+    std::string End(const std::vector<TotalsRow>&) override {
+        return header_written_ ? std::string() : CsvHeader();
+    }
+
+  private:
+    bool header_written_ = false;
+};
+
+constexpr std::string_view kJsonMatchesOpen = "{\n  \"matches\": [";
+
+class JsonWriter final : public MatchWriter {
+  public:
+    std::string Next(const Match& match) override {
+        std::vector<std::string> players;
+        for (const PlayerStats& player : match.players) players.push_back(JsonPlayer(player));
+        std::string out = opened_ ? ",\n    " : std::string(kJsonMatchesOpen) + "\n    ";
+        opened_ = true;
+        return out + "{\n      " + JsonField("file", JsonString(ValidUtf8(match.file))) +
+               ",\n      " + JsonField("map", JsonString(DecodeName(match.map))) + ",\n      " +
+               JsonField("started", match.started ? JsonString(*match.started) : "null") +
+               ",\n      " + JsonField("players", JsonList(players, "      ")) + "\n    }";
+    }
+
+    std::string End(const std::vector<TotalsRow>& totals) override {
+        std::vector<std::string> rows;
+        for (const TotalsRow& row : totals) rows.push_back(JsonTotalsRow(row));
+        std::string out = opened_ ? "\n  ],\n  " : std::string(kJsonMatchesOpen) + "],\n  ";
+        return out +
+               JsonField("totals",
+                         "{\n    " + JsonField("players", JsonList(rows, "    ")) + "\n  }") +
+               "\n}\n";
+    }
+
+  private:
+    bool opened_ = false;
+};
+
+constexpr std::array<MatchFormat, 4> kFormats = {{
+    {"text", MakeMatchTextWriter},
+    {"csv", MakeMatchCsvWriter},
+    {"json", MakeMatchJsonWriter},
+    {"html", WholeDocument<FormatMatchHtml>},
+}};
+
 }  // namespace
 
 std::string MapText(const Match& match) {
     return match.map.empty() ? "(none)" : DecodeName(match.map);
+}
+
+std::unique_ptr<MatchWriter> MakeMatchTextWriter() {
+    return std::make_unique<TextWriter>();
+}
+
+std::unique_ptr<MatchWriter> MakeMatchCsvWriter() {
+    return std::make_unique<CsvWriter>();
+}
+
+std::unique_ptr<MatchWriter> MakeMatchJsonWriter() {
+    return std::make_unique<JsonWriter>();
 }
 
 const MatchFormat* FindMatchFormat(std::string_view name) {
@@ -190,81 +311,22 @@ std::string MatchFormatNames() {
     return names;
 }
 
-std::string FormatMatchText(const MatchStats& stats) {
+std::string FormatMatches(MatchWriter& writer, const MatchStats& stats) {
     std::string out;
-    for (const Match& match : stats.matches) {
-        out += ValidUtf8(match.file) + ": map " + MapText(match) + ", " +
-               (match.started ? "started " + *match.started : std::string("start unknown")) + "\n";
-        TextTable table({"Rank", "Name", "Score", "Frags", "Deaths", "Suicides", "K/D",
-                         "Best streak", "Favourite weapon"},
-                        true);
-        std::size_t rank = 0;
-        for (const PlayerStats& player : match.players) {
-            const auto favourite = match::FavouriteWeapon(player);
-            table.Add({std::to_string(++rank), DecodeName(player.name),
-                       std::to_string(player.Score()), std::to_string(player.frags),
-                       std::to_string(player.deaths), std::to_string(player.suicides),
-                       match::FormatKillDeath(player.frags, player.deaths),
-                       std::to_string(player.best_streak),
-                       favourite ? std::string(match::WeaponKey(*favourite)) : "-"});
-        }
-        out += table.Render() + '\n';
-    }
-    out += "Totals over " + std::to_string(stats.matches.size()) +
-           (stats.matches.size() == 1 ? " match\n" : " matches\n");
-    TextTable totals({"Rank", "Name", "Score", "Frags", "Deaths", "Suicides", "K/D", "Matches"},
-                     false);
-    std::size_t rank = 0;
-    for (const TotalsRow& row : stats.totals) {
-        totals.Add({std::to_string(++rank), DecodeName(row.name), std::to_string(row.Score()),
-                    std::to_string(row.frags), std::to_string(row.deaths),
-                    std::to_string(row.suicides), match::FormatKillDeath(row.frags, row.deaths),
-                    std::to_string(row.matches)});
-    }
-    return out + totals.Render();
+    for (const Match& match : stats.matches) out += writer.Next(match);
+    return out + writer.End(stats.totals);
+}
+
+std::string FormatMatchText(const MatchStats& stats) {
+    return FormatMatches(*MakeMatchTextWriter(), stats);
 }
 
 std::string FormatMatchCsv(const MatchStats& stats) {
-    std::string out = "file,map,started,rank,name,score,frags,deaths,suicides,best_streak";
-    for (const match::Weapon weapon : match::kWeapons) {
-        out += ',';
-        out += match::WeaponKey(weapon);
-    }
-    out += '\n';
-    for (const Match& match : stats.matches) {
-        const std::string head = CsvField(ValidUtf8(match.file)) + ',' +
-                                 CsvField(DecodeName(match.map)) + ',' +
-                                 CsvField(match.started.value_or("")) + ',';
-        std::size_t rank = 0;
-        for (const PlayerStats& player : match.players) {
-            out += head + std::to_string(++rank) + ',' + CsvField(DecodeName(player.name)) + ',' +
-                   std::to_string(player.Score()) + ',' + std::to_string(player.frags) + ',' +
-                   std::to_string(player.deaths) + ',' + std::to_string(player.suicides) + ',' +
-                   std::to_string(player.best_streak);
-            for (const Count frags : player.weapons) out += ',' + std::to_string(frags);
-            out += '\n';
-        }
-    }
-    return out;
+    return FormatMatches(*MakeMatchCsvWriter(), stats);
 }
 
 std::string FormatMatchJson(const MatchStats& stats) {
-    std::vector<std::string> matches;
-    for (const Match& match : stats.matches) {
-        std::vector<std::string> players;
-        for (const PlayerStats& player : match.players) players.push_back(JsonPlayer(player));
-        matches.push_back(
-            "{\n      " + JsonField("file", JsonString(ValidUtf8(match.file))) + ",\n      " +
-            JsonField("map", JsonString(DecodeName(match.map))) + ",\n      " +
-            JsonField("started", match.started ? JsonString(*match.started) : "null") +
-            ",\n      " + JsonField("players", JsonList(players, "      ")) + "\n    }");
-    }
-    std::vector<std::string> totals;
-    for (const TotalsRow& row : stats.totals) totals.push_back(JsonTotalsRow(row));
-    return "{\n  " + JsonField("matches", JsonList(matches, "  ")) + ",\n  " +
-           JsonField("totals",
-                     "{\n    " + JsonField("players", JsonList(totals, "    ")) + "\n  }") +
-           "\n}\n";
+    return FormatMatches(*MakeMatchJsonWriter(), stats);
 }
 
 }  // namespace ostrel

@@ -11,11 +11,11 @@
 #include <string_view>
 #include <vector>
 
-#include "bench/random.h"
+#include "support/random.h"
 
 namespace {
 
-using ostrel::Random;
+using ostrel::testing::Random;
 
 const std::vector<std::string> kNames = {
     "Bugsy",     "Nikki",      "Lefty Louie", "Scarface",  "Moe",      "Tanya",       "Mad Dog",

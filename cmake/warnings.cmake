@@ -1,4 +1,5 @@
-# Warning flags for the project's own targets; third-party code is left alone.
+# Warning flags for the project's own targets, set by ostrel_add_library and
+# ostrel_add_executable (targets.cmake); third-party code is left alone.
 function(ostrel_set_warnings target)
   if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
     target_compile_options(${target} PRIVATE

@@ -21,9 +21,7 @@ using testing::CrLfLog;
 using testing::MessageRecorder;
 using testing::RecordedMessage;
 
-const std::string kOverviewLog =
-    CrLfLog({"Alice entered the game", "Bob entered the game", "Bob was mortally wounded by Alice",
-             "Bob cratered", "Alice was minced by Bob"});
+const std::string& kOverviewLog = testing::OverviewLog();
 
 TEST(AnalyzeText, OverviewLogFillsTheWholeRecord) {
     MatchRecord record;

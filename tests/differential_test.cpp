@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "bench/random.h"
 #include "support/param_name.h"
+#include "support/random.h"
 #include "support/reference_analysis.h"
 
 namespace ostrel {
@@ -18,6 +18,7 @@ namespace {
 
 using testing::DescribeDifference;
 using testing::ProductionRun;
+using testing::Random;
 using testing::ReferenceRun;
 
 std::string Escaped(std::string_view text) {

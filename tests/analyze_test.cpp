@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,7 @@ struct OutcomeCase {
     std::string log;
     int playerCount;
     std::vector<std::string> messages;
+    friend void PrintTo(const OutcomeCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class RunOutcomeTest : public ::testing::TestWithParam<OutcomeCase> {};

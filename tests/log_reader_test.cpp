@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,7 @@ struct ReaderCase {
     const char* name;
     std::string text;
     std::vector<std::string> lines;
+    friend void PrintTo(const ReaderCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class LogLinesTest : public ::testing::TestWithParam<ReaderCase> {};

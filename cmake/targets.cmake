@@ -2,7 +2,17 @@
 # with OSTREL_WERROR), and runs Qt's moc only when it says MOC. Third-party code is left alone.
 #   ostrel_add_library(name [MOC] sources...)     a static library
 #   ostrel_add_executable(name [MOC] sources...)  a program
-include(${CMAKE_CURRENT_LIST_DIR}/warnings.cmake)
+
+# The warning set alone, for a target made otherwise.
+function(ostrel_set_warnings target)
+  if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+    target_compile_options(${target} PRIVATE
+      -Wall -Wextra -Wpedantic -Wconversion -Wsign-conversion -Wshadow)
+    if(OSTREL_WERROR)
+      target_compile_options(${target} PRIVATE -Werror)
+    endif()
+  endif()
+endfunction()
 
 function(ostrel_target_settings target scope moc)
   target_compile_features(${target} ${scope} cxx_std_20)

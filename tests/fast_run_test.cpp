@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "support/logs.h"
@@ -40,6 +41,7 @@ struct TroubleCase {
     const char* name;
     int reads_before_failure;
     std::size_t later_size;
+    friend void PrintTo(const TroubleCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class SourceTroubleTest : public ::testing::TestWithParam<TroubleCase> {};

@@ -271,7 +271,11 @@ void FrmMain::keyPressEvent(QKeyEvent* event) {
 }
 
 bool FrmMain::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress && Form_KeyDown(static_cast<QKeyEvent*>(event)->key())) {
+    // An open drop-down takes its own keys: Escape closes it, not the window.
+    const auto* widget = qobject_cast<QWidget*>(watched);
+    const bool inPopup = widget != nullptr && widget->window()->windowType() == Qt::Popup;
+    if (event->type() == QEvent::KeyPress && !inPopup &&
+        Form_KeyDown(static_cast<QKeyEvent*>(event)->key())) {
         return true;
     }
     return QWidget::eventFilter(watched, event);

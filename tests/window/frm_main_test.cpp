@@ -750,10 +750,13 @@ void FrmMainTest::driveSelectorIsFlatInTheListColours() {
         const QRect current = view->visualRect(view->currentIndex());
         const QRect inPopup(view->viewport()->mapTo(popup, current.topLeft()), current.size());
         VerifyTwoColours(Grab(popup), 2, back, text, inPopup);
-        drives->hidePopup();
+        // Escape closes the open drop-down, not the window.
+        QTest::keyClick(view, Qt::Key_Escape);
     });
     drives->showPopup();
     QTRY_VERIFY(opened);
+    QTRY_VERIFY(!drives->view()->isVisible());
+    QVERIFY(fixture.window.isVisible());
 }
 
 void FrmMainTest::foldersListOnlyWhatOpens() {

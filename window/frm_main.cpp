@@ -429,8 +429,9 @@ void FrmMain::SaveTableAs() {
         }
     });
     dialog.setDirectory(Dirs->Path());
+    // Without a suffix: the dialog adds the one of the type chosen.
     dialog.selectFile(QFileInfo(QFile::decodeName(analysedPath_.c_str())).completeBaseName() +
-                      QStringLiteral("-table.txt"));
+                      QStringLiteral("-table"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
 
     const auto index = static_cast<std::size_t>(filters.indexOf(dialog.selectedNameFilter()));

@@ -1,13 +1,21 @@
 // The main window: drive, directory and file lists to pick a log (the browse view), and the
-// table of the analysed log (the results view), with "O.K." to go back.
+// table of the analysed log (the results view), with "O.K." to go back. A log also comes in
+// from the command line or dropped on the window; the results view's context menu copies and
+// saves the table.
 #pragma once
 
+#include <QByteArray>
+#include <QList>
 #include <QWidget>
 #include <array>
+#include <string>
+#include <vector>
 
 #include "analysis/match_record.h"
 #include "window/message_box_sink.h"
 
+class QAction;
+class QKeySequence;
 class QLabel;
 class QPushButton;
 
@@ -16,6 +24,7 @@ namespace ostrel {
 class DirList;
 class DriveList;
 class FileList;
+class TableLabel;
 
 class FrmMain final : public QWidget {
     Q_OBJECT
@@ -26,6 +35,10 @@ class FrmMain final : public QWidget {
     // Where the analysis' messages go; message boxes over this window unless replaced.
     void SetMessageSink(MessageSink& messages) { messages_ = &messages; }
 
+    // Opens path as the desktop opens a file: a folder is browsed; a file is selected in its
+    // folder and analysed as a click on it would be. Bytes as the file system names them.
+    void OpenPath(const QByteArray& path);
+
     DriveList* Drives = nullptr;
     DirList* Dirs = nullptr;
     FileList* Files = nullptr;
@@ -33,9 +46,9 @@ class FrmMain final : public QWidget {
     QLabel* LblSipkaDolu = nullptr;
     QLabel* LblText = nullptr;
     QLabel* LblText2 = nullptr;
-    QLabel* LblIDs = nullptr;
-    std::array<QLabel*, kPlayerLimit> LblHrac{};
-    std::array<QLabel*, kPlayerLimit> LblVysledek{};
+    TableLabel* LblIDs = nullptr;
+    std::array<TableLabel*, kPlayerLimit> LblHrac{};
+    std::array<TableLabel*, kPlayerLimit> LblVysledek{};
     QLabel* LblInfo = nullptr;
     QLabel* ImgKPmotiv = nullptr;
     QLabel* ImgTolmar = nullptr;
@@ -44,9 +57,15 @@ class FrmMain final : public QWidget {
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
   private:
     void CreateControls();
+    void CreateResultsActions();
+    QAction* AddResultsAction(const QString& text, const QKeySequence& shortcut,
+                              void (FrmMain::*handler)());
     void Form_Initialize();
     void Form_Load();
     bool Form_KeyDown(int keyCode);
@@ -54,12 +73,21 @@ class FrmMain final : public QWidget {
     void Dirs_Change();
     void Files_Click();
     void CmdOK_Click();
+    void Analyze(const QByteArray& path, const QString& fileName);
     void ShowResults(const QString& fileName);
+    void SetResultsShown(bool shown);
+    void CopyTable();
+    void SaveTableAs();
 
     // The one match record of the program; every run overwrites it in place.
     MatchRecord record_;
+    // The path of the last run and the messages it showed, for the saved table.
+    std::string analysedPath_;
+    std::vector<std::string> runMessages_;
     MessageBoxSink messageBoxes_{this};
     MessageSink* messages_ = &messageBoxes_;
+    // What the results view offers, on its context menu and by shortcut.
+    QList<QAction*> resultsActions_;
     bool loaded_ = false;
 };
 

@@ -12,6 +12,10 @@ ostrel_build_packages=(
   librsvg2-bin
 )
 
+# What scripts/screenshots needs besides: a virtual X server, xdotool to drive the window,
+# ImageMagick to take and trim the pictures.
+ostrel_screenshot_packages=(xvfb xauth xdotool imagemagick)
+
 # What the tests need beyond building: a real browser for the match report page.
 ostrel_test_packages=(
   chromium
@@ -43,8 +47,13 @@ ostrel_ensure_fuzz_packages() {
   ostrel_ensure_packages "libclang-rt-$major-dev"
 }
 
-# Configures and builds one preset of CMakePresets.json.
+# Configures and builds one preset of CMakePresets.json: every target of the preset, or only
+# the targets named after it (and what they need).
 ostrel_build() {
   local preset=$1
-  (cd "$ostrel_root" && cmake --preset "$preset" >/dev/null && cmake --build --preset "$preset")
+  shift
+  local targets=()
+  [ $# -eq 0 ] || targets=(--target "$@")
+  (cd "$ostrel_root" && cmake --preset "$preset" >/dev/null &&
+    cmake --build --preset "$preset" "${targets[@]}")
 }

@@ -27,6 +27,12 @@ QString Indented(qsizetype level, const QString& name) {
     return QString(level * kIndentSpaces, QLatin1Char(' ')) + name;
 }
 
+// A folder that can be listed and entered. A link to nothing, or to a file, is no folder,
+// whatever its name.
+bool OpensAsFolder(const QFileInfo& info) {
+    return info.isDir() && info.isExecutable() && info.isReadable();
+}
+
 }  // namespace
 
 DirList::DirList(QWidget* parent) : QListWidget(parent) {
@@ -35,14 +41,12 @@ DirList::DirList(QWidget* parent) : QListWidget(parent) {
 
 bool DirList::SetPath(const QString& folder) {
     const QString path = QDir::cleanPath(QDir(folder).absolutePath());
-    const QFileInfo info(path);
-    if (!info.isDir() || !info.isExecutable()) return false;
-    QDir dir(path);
+    if (!OpensAsFolder(QFileInfo(path))) return false;
     // Hidden folders are listed: game logs under Wine live below ~/.wine.
-    const QFileInfoList subfolders =
-        dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                          QDir::Name | QDir::IgnoreCase);
-    if (!dir.isReadable()) return false;
+    QFileInfoList subfolders =
+        QDir(path).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                                 QDir::Name | QDir::IgnoreCase);
+    subfolders.removeIf([](const QFileInfo& subfolder) { return !OpensAsFolder(subfolder); });
 
     const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
     const QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);

@@ -1,5 +1,6 @@
 // The directory list: the current folder's ancestors from the root down, the folder itself,
-// and its subfolders; opening an entry (double click or Enter) makes it the current folder.
+// and those of its subfolders that open; opening an entry (double click or Enter) makes it the
+// current folder.
 #pragma once
 
 #include <QListWidget>

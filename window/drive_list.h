@@ -1,5 +1,6 @@
 // The drive selector: the file-system root, the home folder and the mounted volumes a user
-// would pick (other disks, removable media), each standing for the folder it opens.
+// would pick (other disks, removable media), each standing for the folder it opens. Closed and
+// open it is drawn flat in its own colours, as the directory and file lists are.
 #pragma once
 
 #include <QComboBox>
@@ -24,12 +25,19 @@ class DriveList final : public QComboBox {
 
     // Replaces the listed drives and selects the one that holds folder, without a Change.
     void SetDrives(const std::vector<Drive>& drives, const QString& folder);
+    // Selects the listed drive that holds folder, without a Change.
+    void SelectDriveOf(const QString& folder);
     // The folder of the selected drive.
     QString Path() const;
+
+    void showPopup() override;
 
   signals:
     // The user picked another drive.
     void Change();
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
 };
 
 }  // namespace ostrel

@@ -1,8 +1,10 @@
-// The file list: the files of one folder that match "*.log;*.txt", without regard to case,
-// hidden and system files included; a click on a file, or Enter on the selected one, raises
-// Click.
+// The file list: the files of one folder whose names end in ".log" or ".txt", without regard to
+// case, hidden and system files included. Names are listed as the file system holds them, bytes
+// and all: a name that is not valid UTF-8 shows U+FFFD for its undecodable bytes and still
+// opens. A click on a file, or a fresh press of Enter on the selected one, raises Click.
 #pragma once
 
+#include <QByteArray>
 #include <QListWidget>
 #include <QString>
 
@@ -17,8 +19,12 @@ class FileList final : public QListWidget {
     QString Path() const { return path_; }
     // Lists the matching files of folder; an unreadable folder gives an empty list.
     void SetPath(const QString& folder);
-    // The name of the selected file, empty when none is selected.
+    // The name of the selected file as shown, empty when none is selected.
     QString FileName() const;
+    // The name of the selected file as the file system holds it, empty when none is selected.
+    QByteArray FileBytes() const;
+    // Selects the file of that name; false when it is not listed.
+    bool Select(const QByteArray& name);
 
   signals:
     void Click();

@@ -1,7 +1,6 @@
 #include "window/match_report.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
@@ -12,11 +11,10 @@
 
 namespace ostrel {
 
-std::optional<std::string> BuildMatchReport(const QString& path, const QString& file_label,
+std::optional<std::string> BuildMatchReport(const std::string& path, std::string_view file_label,
                                             MessageSink& messages) {
     std::vector<match::Match> matches;
-    if (!match::AnalyzeMatchLog(QFile::encodeName(path).toStdString(), file_label.toStdString(),
-                                matches, messages)) {
+    if (!match::AnalyzeMatchLog(path, file_label, matches, messages)) {
         return std::nullopt;
     }
     if (matches.empty()) {

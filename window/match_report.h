@@ -15,9 +15,10 @@ namespace ostrel {
 inline constexpr std::string_view kNoMatchEvents =
     "No kills or deaths found: there is no match report for this log.";
 
-// The report page of the log at path, with the file shown as file_label. Without a match the
-// user is told so in an "Info:" message (as is a log that cannot be read) and nothing is given.
-std::optional<std::string> BuildMatchReport(const QString& path, const QString& file_label,
+// The report page of the log at path (bytes, as the file system names it), with the file shown
+// as file_label. Without a match the user is told so in an "Info:" message (as is a log that
+// cannot be read) and nothing is given.
+std::optional<std::string> BuildMatchReport(const std::string& path, std::string_view file_label,
                                             MessageSink& messages);
 
 // Writes page to path; false, with the reason in error, when it cannot be written whole.

@@ -1,6 +1,7 @@
 #include "window/message_box_sink.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QString>
 
@@ -13,6 +14,21 @@ QString FromUtf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// While a message box waits, a key still held from before (the Enter that started the run)
+// keeps repeating; only a fresh press may close the box, or the message would flash by unread.
+class IgnoreAutoRepeat final : public QObject {
+  public:
+    IgnoreAutoRepeat() { QApplication::instance()->installEventFilter(this); }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->isAutoRepeat()) {
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 }  // namespace
 
 void MessageBoxSink::ShowMessage(std::string_view text, std::string_view title, MessageIcon icon) {
@@ -23,6 +39,7 @@ void MessageBoxSink::ShowMessage(std::string_view text, std::string_view title, 
     box.setStandardButtons(QMessageBox::Ok);
     // The analysis runs under a busy cursor; the box waits for the user, so it gets an arrow.
     QApplication::setOverrideCursor(Qt::ArrowCursor);
+    const IgnoreAutoRepeat fresh;
     box.exec();
     QApplication::restoreOverrideCursor();
 }

@@ -2,16 +2,29 @@
 // messages recorded instead of shown.
 #include "window/frm_main.h"
 
+#include <QAbstractItemView>
+#include <QClipboard>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QToolTip>
 #include <QtTest>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,16 +32,20 @@
 #include "analysis/messages.h"
 #include "analysis/tally.h"
 #include "results/palette.h"
+#include "window/command_line.h"
 #include "window/dir_list.h"
 #include "window/drive_list.h"
 #include "window/file_list.h"
 #include "window/match_report.h"
+#include "window/message_box_sink.h"
+#include "window/table_label.h"
 
 using ostrel::DirList;
 using ostrel::DriveList;
 using ostrel::FileList;
 using ostrel::FrmMain;
 using ostrel::MessageIcon;
+using ostrel::TableLabel;
 
 namespace {
 
@@ -91,6 +108,59 @@ QByteArray TooManyPlayersLog() {
     return Log(lines);
 }
 
+// A name of its own for player p (1..16): no name is part of another.
+QByteArray LongName(int p) {
+    return "Long Name Gangster No. " + QByteArray::number(p).rightJustified(2, '0') + " of Skidrow";
+}
+
+// 16 players with long names; player p frags the next one (the last the first) 100 + p times
+// and the first also craters 300 times, so every count has three digits and one total is
+// negative. firstFrags, when given, replaces the first player's frags.
+QByteArray SixteenPlayerLog(int firstFrags = 0) {
+    QList<QByteArray> lines;
+    for (int p = 1; p <= 16; ++p) lines.append(LongName(p) + " entered the game");
+    for (int p = 1; p <= 16; ++p) {
+        const int frags = p == 1 && firstFrags > 0 ? firstFrags : 100 + p;
+        for (int k = 0; k < frags; ++k) {
+            lines.append(LongName(p % 16 + 1) + " was mortally wounded by " + LongName(p));
+        }
+    }
+    for (int k = 0; k < 300; ++k) lines.append(LongName(1) + " cratered.");
+    return Log(lines);
+}
+
+QString SourceFile(const char* path) {
+    return QStringLiteral(OSTREL_SOURCE_DIR "/") + QLatin1String(path);
+}
+
+QByteArray Contents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Runs act on the popup or modal widget of type T once it shows, from inside the event loop
+// that shows it. Whatever else is left open after five seconds is closed, so a test fails
+// instead of hanging.
+template <typename T>
+void WhenShown(std::function<void(T*)> act) {
+    auto* timer = new QTimer;
+    auto waited = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, [timer, act, waited] {
+        QWidget* shown = QApplication::activePopupWidget();
+        if (shown == nullptr) shown = QApplication::activeModalWidget();
+        if (auto* found = qobject_cast<T*>(shown)) {
+            timer->deleteLater();
+            timer->stop();
+            act(found);
+        } else if ((*waited += 10) > 5000) {
+            timer->deleteLater();
+            timer->stop();
+            if (shown != nullptr) shown->close();
+        }
+    });
+    timer->start(10);
+}
+
 QColor ToColor(ostrel::Rgb rgb) {
     return {rgb.red, rgb.green, rgb.blue};
 }
@@ -101,7 +171,14 @@ class Fixture {
     Fixture() {
         window.SetMessageSink(messages);
         window.show();
+        // Focus and shortcuts work in the active window only.
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
     }
+    // Qt's own removal cannot see names that are not valid UTF-8.
+    ~Fixture() { std::filesystem::remove_all(QFile::encodeName(folder.path()).toStdString()); }
+    Fixture(const Fixture&) = delete;
+    Fixture& operator=(const Fixture&) = delete;
 
     QString PathOf(const QString& name) const { return folder.filePath(name); }
 
@@ -114,6 +191,14 @@ class Fixture {
     // Opens folder (the temporary one by default) in the directory list, as a user would have.
     void Browse(const QString& path = {}) {
         QVERIFY(window.Dirs->SetPath(path.isEmpty() ? folder.path() : path));
+    }
+
+    // Writes a file whose name is given as bytes, which need not be valid UTF-8.
+    void WriteBytesNamed(const QByteArray& name, const QByteArray& bytes) const {
+        std::ofstream file((QFile::encodeName(folder.path()) + '/' + name).toStdString(),
+                           std::ios::binary);
+        file.write(bytes.data(), bytes.size());
+        QVERIFY(file.good());
     }
 
     QListWidgetItem* FileItem(const QString& name) const {
@@ -178,6 +263,16 @@ QImage Grab(QWidget* widget) {
     return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
+// The rightmost pixel column that differs from the background, -1 when none does.
+int InkEnd(const QImage& image, const QColor& background) {
+    for (int x = image.width() - 1; x >= 0; --x) {
+        for (int y = 0; y < image.height(); ++y) {
+            if (image.pixelColor(x, y) != background) return x;
+        }
+    }
+    return -1;
+}
+
 // A label's background shows at its right end, which short texts never reach.
 QColor BackgroundOf(QWidget* label) {
     const QImage image = Grab(label);
@@ -236,7 +331,23 @@ class FrmMainTest final : public QObject {
     void anUnlistedPlayerShowsTheCountsSoFar();
     void escapeClosesTheWindowFromAnyControl_data();
     void escapeClosesTheWindowFromAnyControl();
-    void theResultsMenuOffersTheMatchReport();
+    void sixteenPlayerRowsFitTheirLabels();
+    void textsThatDoNotFitShowWholeInATooltip();
+    void driveSelectorIsFlatInTheListColours();
+    void foldersListOnlyWhatOpens();
+    void fileNamesThatAreNotUtf8AreListedAndOpen();
+    void aHeldEnterStartsOneRun();
+    void aHeldEnterDoesNotCloseAMessageBox();
+    void commandLine_data();
+    void commandLine();
+    void theProgramAnswersHelpAndVersion_data();
+    void theProgramAnswersHelpAndVersion();
+    void openPathBrowsesAFolderOrAnalysesAFile();
+    void droppedFilesAndFoldersOpen();
+    void ctrlCCopiesTheTableAsTheReportPrintsIt();
+    void theContextMenuOffersTheTableActionsOnlyOnResults();
+    void saveTableAsWritesTheChosenType_data();
+    void saveTableAsWritesTheChosenType();
     void matchReportOpensThePageFromTheCacheFolder();
     void saveMatchReportWritesWhereTheUserChooses();
     void aLogWithoutMatchEventsHasNoMatchReport();
@@ -505,6 +616,520 @@ void FrmMainTest::escapeClosesTheWindowFromAnyControl() {
     QVERIFY(!window.isVisible());
 }
 
+void FrmMainTest::sixteenPlayerRowsFitTheirLabels() {
+    Fixture fixture;
+    fixture.Write(QStringLiteral("sixteen.log"), SixteenPlayerLog());
+    fixture.Browse();
+    fixture.ClickFile(QStringLiteral("sixteen.log"));
+    FrmMain& window = fixture.window;
+    VerifyResultsView(window, 16);
+    QCOMPARE(window.LblVysledek[0]->text(),
+             QStringLiteral(" 000 | 101 | 000 | 000 | 000 | 000 | 000 | 000 | 000 | 000 | 000 | "
+                            "000 | 000 | 000 | 000 | 000 |    -199  101/300"));
+
+    std::vector<TableLabel*> table = {window.LblIDs};
+    table.insert(table.end(), window.LblVysledek.begin(), window.LblVysledek.end());
+    for (TableLabel* label : table) {
+        // By text width: the whole text lies inside the label.
+        const int textWidth = ostrel::WholePixelTextWidth(label->font(), label->text());
+        QVERIFY2(textWidth <= label->width(),
+                 qPrintable(QStringLiteral("%1 px for a %2 px label: %3")
+                                .arg(textWidth)
+                                .arg(label->width())
+                                .arg(label->text())));
+        QVERIFY(label->TextFits());
+
+        // By rendered pixels: the text ends where it ends with all the room it wants, inside
+        // the label.
+        TableLabel roomy(nullptr);
+        roomy.setFont(label->font());
+        roomy.setPalette(label->palette());
+        roomy.setAutoFillBackground(true);
+        roomy.setText(label->text());
+        roomy.resize(800, label->height());
+        const QColor back = BackgroundOf(label);
+        const int end = InkEnd(Grab(&roomy), back);
+        QVERIFY(end > label->width() / 2);
+        QVERIFY2(end < label->width() - 1, qPrintable(QString::number(end)));
+        QCOMPARE(InkEnd(Grab(label), back), end);
+    }
+}
+
+void FrmMainTest::textsThatDoNotFitShowWholeInATooltip() {
+    Fixture fixture;
+    // A four-digit count makes the first row too wide.
+    fixture.Write(QStringLiteral("wide.log"), SixteenPlayerLog(1000));
+    fixture.Write(QStringLiteral("marked.log"),
+                  Log({"<b>Vinnie</b> & the Longest Name in the Whole Town entered the game"}));
+    fixture.Browse();
+    fixture.ClickFile(QStringLiteral("wide.log"));
+    FrmMain& window = fixture.window;
+    VerifyResultsView(window, 16);
+
+    // What a user resting the mouse on label sees, once the last tooltip is gone.
+    const auto hover = [](TableLabel* label) {
+        QToolTip::hideText();
+        if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); })) return QStringLiteral("?");
+        const QPoint place = label->rect().center();
+        QHelpEvent help(QEvent::ToolTip, place, label->mapToGlobal(place));
+        QApplication::sendEvent(label, &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    const auto whole = [](const QString& text) {
+        return QStringLiteral("<p style='white-space:pre'>") + text + QStringLiteral("</p>");
+    };
+    QVERIFY(!window.LblVysledek[0]->TextFits());
+    QCOMPARE(hover(window.LblVysledek[0]), whole(window.LblVysledek[0]->text()));
+    QVERIFY(window.LblVysledek[1]->TextFits());
+    QCOMPARE(hover(window.LblVysledek[1]), QString());
+    QCOMPARE(hover(window.LblIDs), QString());
+    // A name cut at the label's width.
+    QVERIFY(!window.LblHrac[15]->TextFits());
+    QCOMPARE(hover(window.LblHrac[15]),
+             whole(QStringLiteral(" 16.) Long Name Gangster No. 16 of Skidrow")));
+    QToolTip::hideText();
+
+    // A name is text, in the label and its tooltip, whatever it looks like.
+    QTest::mouseClick(window.CmdOK, Qt::LeftButton);
+    fixture.ClickFile(QStringLiteral("marked.log"));
+    QCOMPARE(window.LblHrac[0]->textFormat(), Qt::PlainText);
+    QCOMPARE(hover(window.LblHrac[0]),
+             whole(QStringLiteral(" 01.) &lt;b&gt;Vinnie&lt;/b&gt; &amp; the Longest Name in the "
+                                  "Whole Town")));
+    QToolTip::hideText();
+}
+
+// Every pixel of image within inset of its edges, except those in skipped, is a blend of back
+// and text.
+void VerifyTwoColours(const QImage& image, int inset, const QColor& back, const QColor& text,
+                      const QRect& skipped = {}) {
+    int inked = 0;
+    for (int y = inset; y < image.height() - inset; ++y) {
+        for (int x = inset; x < image.width() - inset; ++x) {
+            if (skipped.contains(x, y)) continue;
+            const QColor pixel = image.pixelColor(x, y);
+            const int channels[3] = {pixel.red(), pixel.green(), pixel.blue()};
+            const int from[3] = {back.red(), back.green(), back.blue()};
+            const int to[3] = {text.red(), text.green(), text.blue()};
+            const double share = double(pixel.red() - back.red()) / (text.red() - back.red());
+            for (int c = 0; c < 3; ++c) {
+                if (std::abs(channels[c] - (from[c] + share * (to[c] - from[c]))) > 12) {
+                    QFAIL(qPrintable(QStringLiteral("pixel %1,%2 is %3, not a blend of %4 and %5")
+                                         .arg(x)
+                                         .arg(y)
+                                         .arg(pixel.name(), back.name(), text.name())));
+                }
+            }
+            if (share > 0.6) ++inked;
+        }
+    }
+    QVERIFY2(inked > 0, "no text drawn");
+}
+
+void FrmMainTest::driveSelectorIsFlatInTheListColours() {
+    Fixture fixture;
+    DriveList* drives = fixture.window.Drives;
+    const QColor back = ToColor(ostrel::kPalette.ColorListBack);
+    const QColor text(255, 255, 192);
+    drives->SetDrives({{QStringLiteral("/"), QStringLiteral("/")},
+                       {fixture.folder.path(), QStringLiteral("Logs of the match")}},
+                      fixture.folder.path());
+
+    // The closed face, with and without the focus, inside its frame.
+    for (const bool focused : {false, true}) {
+        if (focused) {
+            drives->setFocus();
+        } else {
+            fixture.window.Files->setFocus();
+        }
+        QCOMPARE(drives->hasFocus(), focused);
+        const QImage face = Grab(drives);
+        VerifyTwoColours(face, 2, back, text);
+        QCOMPARE(face.pixelColor(2, 2), back);
+        QCOMPARE(face.pixelColor(2, face.height() - 3), back);
+        // With the focus the name is marked as a selected list entry is: inverted.
+        QCOMPARE(face.pixelColor(4, 4), focused ? text : back);
+    }
+
+    // The drop-down list: every pixel inside its frame but the selected row, which is marked
+    // as the lists mark theirs.
+    bool opened = false;
+    WhenShown<QWidget>([&](QWidget* popup) {
+        opened = true;
+        QAbstractItemView* view = drives->view();
+        const QRect current = view->visualRect(view->currentIndex());
+        const QRect inPopup(view->viewport()->mapTo(popup, current.topLeft()), current.size());
+        VerifyTwoColours(Grab(popup), 2, back, text, inPopup);
+        // Escape closes the open drop-down, not the window.
+        QTest::keyClick(view, Qt::Key_Escape);
+    });
+    drives->showPopup();
+    QTRY_VERIFY(opened);
+    QTRY_VERIFY(!drives->view()->isVisible());
+    QVERIFY(fixture.window.isVisible());
+}
+
+void FrmMainTest::foldersListOnlyWhatOpens() {
+    Fixture fixture;
+    QDir root(fixture.folder.path());
+    QVERIFY(root.mkdir(QStringLiteral("real")));
+    QVERIFY(QFile::link(fixture.PathOf(QStringLiteral("nowhere")),
+                        fixture.PathOf(QStringLiteral("gone.log"))));
+    QVERIFY(QFile::link(fixture.PathOf(QStringLiteral("real")),
+                        fixture.PathOf(QStringLiteral("linked"))));
+    fixture.Write(QStringLiteral("match.log"), "x");
+    QVERIFY(QFile::link(fixture.PathOf(QStringLiteral("match.log")),
+                        fixture.PathOf(QStringLiteral("folder-like"))));
+    fixture.Browse();
+
+    QStringList subfolders;
+    DirList* dirs = fixture.window.Dirs;
+    for (int row = dirs->currentRow() + 1; row < dirs->count(); ++row) {
+        subfolders.append(dirs->item(row)->text().trimmed());
+    }
+    QCOMPARE(subfolders, (QStringList{"linked", "real"}));
+    // The link to nothing is still a file of the pattern, which the analysis then reports.
+    QStringList files = fixture.ListedFiles();
+    files.sort();
+    QCOMPARE(files, (QStringList{"gone.log", "match.log"}));
+}
+
+void FrmMainTest::fileNamesThatAreNotUtf8AreListedAndOpen() {
+    Fixture fixture;
+    // "café.log" in Latin-1, as a Windows disk may hold it.
+    fixture.WriteBytesNamed("caf\xe9.log", kFiveLineLog);
+    fixture.WriteBytesNamed("\xff\xfe.TXT", kThreePlayerLog);
+    fixture.Browse();
+    QStringList listed = fixture.ListedFiles();
+    listed.sort();
+    const QString cafe = QStringLiteral("caf\uFFFD.log");
+    QCOMPARE(listed, (QStringList{cafe, QStringLiteral("\uFFFD\uFFFD.TXT")}));
+
+    fixture.ClickFile(cafe);
+    QVERIFY(fixture.messages.shown.empty());
+    VerifyResultsView(fixture.window, 2);
+    QCOMPARE(fixture.window.LblInfo->text(), ResultsInfo(cafe));
+
+    QTest::mouseClick(fixture.window.CmdOK, Qt::LeftButton);
+    fixture.ClickFile(QStringLiteral("\uFFFD\uFFFD.TXT"));
+    VerifyResultsView(fixture.window, 3);
+}
+
+void FrmMainTest::aHeldEnterStartsOneRun() {
+    Fixture fixture;
+    fixture.Write(QStringLiteral("chat.log"), Log({"Loading map: kpdm1"}));
+    fixture.Browse();
+    FileList* files = fixture.window.Files;
+    files->setFocus();
+    files->setCurrentItem(fixture.FileItem(QStringLiteral("chat.log")));
+    const auto press = [files](bool repeated) {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"),
+                      repeated);
+        QApplication::sendEvent(files, &key);
+    };
+    press(false);
+    for (int i = 0; i < 5; ++i) press(true);
+    QCOMPARE(fixture.messages.shown.size(), std::size_t{1});
+    press(false);
+    QCOMPARE(fixture.messages.shown.size(), std::size_t{2});
+    VerifyBrowseView(fixture.window);
+}
+
+void FrmMainTest::aHeldEnterDoesNotCloseAMessageBox() {
+    ostrel::MessageBoxSink boxes(nullptr);
+    bool stayed = false;
+    WhenShown<QMessageBox>([&stayed](QMessageBox* box) {
+        QWidget* target = box->focusWidget() != nullptr ? box->focusWidget() : box;
+        QKeyEvent repeated(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"),
+                           true);
+        QApplication::sendEvent(target, &repeated);
+        QKeyEvent released(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"),
+                           true);
+        QApplication::sendEvent(target, &released);
+        stayed = box->isVisible();
+        QTest::keyClick(target, Qt::Key_Return);
+    });
+    boxes.ShowMessage("No players found!", "Info:", MessageIcon::Information);
+    QVERIFY(stayed);
+}
+
+void FrmMainTest::commandLine_data() {
+    using Action = ostrel::CommandLine::Action;
+    QTest::addColumn<QByteArrayList>("args");
+    QTest::addColumn<Action>("action");
+    QTest::addColumn<QByteArray>("path");
+    QTest::newRow("nothing") << QByteArrayList{} << Action::Open << QByteArray();
+    QTest::newRow("a file") << QByteArrayList{"logs/qconsole.log"} << Action::Open
+                            << QByteArray("logs/qconsole.log");
+    QTest::newRow("bytes as given")
+        << QByteArrayList{"caf\xe9.log"} << Action::Open << QByteArray("caf\xe9.log");
+    QTest::newRow("a name like an option")
+        << QByteArrayList{"--", "-v.log"} << Action::Open << QByteArray("-v.log");
+    QTest::newRow("help") << QByteArrayList{"a.log", "--help"} << Action::Help << QByteArray();
+    QTest::newRow("-h") << QByteArrayList{"-h"} << Action::Help << QByteArray();
+    QTest::newRow("version") << QByteArrayList{"--version"} << Action::Version << QByteArray();
+    QTest::newRow("-v") << QByteArrayList{"-v"} << Action::Version << QByteArray();
+    QTest::newRow("unknown option")
+        << QByteArrayList{"--fast"} << Action::UsageError << QByteArray();
+    QTest::newRow("two files") << QByteArrayList{"a.log", "b.log"} << Action::UsageError
+                               << QByteArray();
+    QTest::newRow("empty name") << QByteArrayList{""} << Action::UsageError << QByteArray();
+}
+
+void FrmMainTest::commandLine() {
+    QFETCH(QByteArrayList, args);
+    QFETCH(ostrel::CommandLine::Action, action);
+    QFETCH(QByteArray, path);
+    std::vector<const char*> argv = {"ostrel"};
+    for (const QByteArray& arg : args) argv.push_back(arg.constData());
+    const ostrel::CommandLine line =
+        ostrel::ParseCommandLine(static_cast<int>(argv.size()), argv.data());
+    QVERIFY(line.action == action);
+    QCOMPARE(line.path, path);
+    QCOMPARE(line.error.empty(), action != ostrel::CommandLine::Action::UsageError);
+}
+
+void FrmMainTest::theProgramAnswersHelpAndVersion_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QString>("err");
+    QTest::newRow("help") << QStringList{"--help"} << 0
+                          << QStringLiteral("Usage: ostrel [FILE | FOLDER]\n") << QString();
+    QTest::newRow("version") << QStringList{"--version"} << 0 << QStringLiteral("ostrel 0.1.1\n")
+                             << QString();
+    QTest::newRow("usage error") << QStringList{"a.log", "b.log"} << 2 << QString()
+                                 << QStringLiteral(
+                                        "ostrel: expected at most one file or folder\n"
+                                        "Try 'ostrel --help'.\n");
+}
+
+void FrmMainTest::theProgramAnswersHelpAndVersion() {
+    QFETCH(QStringList, args);
+    QFETCH(int, exitCode);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+    QProcess program;
+    // No display at all: these answers need none.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(OSTREL_PROGRAM), args);
+    QVERIFY(program.waitForFinished(10000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), exitCode);
+    const QString stdoutText = QString::fromUtf8(program.readAllStandardOutput());
+    QVERIFY2(out.isEmpty() ? stdoutText.isEmpty() : stdoutText.startsWith(out),
+             qPrintable(stdoutText));
+    QCOMPARE(QString::fromUtf8(program.readAllStandardError()), err);
+}
+
+void FrmMainTest::openPathBrowsesAFolderOrAnalysesAFile() {
+    Fixture fixture;
+    QDir root(fixture.folder.path());
+    QVERIFY(root.mkdir(QStringLiteral("server")));
+    fixture.Write(QStringLiteral("server/five.log"), kFiveLineLog);
+    fixture.Write(QStringLiteral("server/other.log"), kThreePlayerLog);
+    fixture.Write(QStringLiteral("match.dat"), kThreePlayerLog);
+    FrmMain& window = fixture.window;
+
+    // A folder is browsed, nothing analysed.
+    window.OpenPath(QFile::encodeName(fixture.PathOf(QStringLiteral("server"))));
+    VerifyBrowseView(window);
+    QCOMPARE(window.Dirs->Path(), fixture.PathOf(QStringLiteral("server")));
+    QCOMPARE(fixture.ListedFiles(), (QStringList{"five.log", "other.log"}));
+    QCOMPARE(window.LblInfo->text(), kStartInfo);
+
+    // A file is selected in its folder and analysed.
+    window.OpenPath(QFile::encodeName(fixture.PathOf(QStringLiteral("server/five.log"))));
+    VerifyResultsView(window, 2);
+    QCOMPARE(window.Files->FileName(), QStringLiteral("five.log"));
+    QCOMPARE(window.LblInfo->text(), ResultsInfo(QStringLiteral("five.log")));
+
+    // Opened from the results view too, as after "O.K."; a file of another pattern is
+    // analysed as named.
+    window.OpenPath(QFile::encodeName(fixture.PathOf(QStringLiteral("match.dat"))));
+    VerifyResultsView(window, 3);
+    QCOMPARE(window.Dirs->Path(), fixture.folder.path());
+    QCOMPARE(window.LblInfo->text(), ResultsInfo(QStringLiteral("match.dat")));
+
+    // A file that is not there says so and leaves the browse view.
+    QTest::mouseClick(window.CmdOK, Qt::LeftButton);
+    window.OpenPath(QFile::encodeName(fixture.PathOf(QStringLiteral("server/gone.log"))));
+    QCOMPARE(fixture.messages.shown.size(), std::size_t{1});
+    QVERIFY(QString::fromStdString(fixture.messages.shown.front().text)
+                .startsWith(QStringLiteral("Cannot read the file")));
+    VerifyBrowseView(window);
+    QCOMPARE(window.Dirs->Path(), fixture.PathOf(QStringLiteral("server")));
+}
+
+void FrmMainTest::droppedFilesAndFoldersOpen() {
+    Fixture fixture;
+    QDir root(fixture.folder.path());
+    QVERIFY(root.mkdir(QStringLiteral("drop")));
+    fixture.Write(QStringLiteral("drop/five.log"), kFiveLineLog);
+    fixture.WriteBytesNamed("drop/caf\xe9.log", kThreePlayerLog);
+    FrmMain& window = fixture.window;
+
+    const auto drop = [&window](const QUrl& url) {
+        QMimeData data;
+        data.setUrls({url});
+        const QPoint place(300, 200);
+        QDragEnterEvent enter(place, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&window, &enter);
+        if (!enter.isAccepted()) return false;
+        QDropEvent dropped(place, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&window, &dropped);
+        return dropped.isAccepted();
+    };
+    QVERIFY(!drop(QUrl(QStringLiteral("https://example.org/qconsole.log"))));
+    VerifyBrowseView(window);
+
+    QVERIFY(drop(QUrl::fromLocalFile(fixture.PathOf(QStringLiteral("drop")))));
+    VerifyBrowseView(window);
+    QCOMPARE(window.Dirs->Path(), fixture.PathOf(QStringLiteral("drop")));
+
+    QVERIFY(drop(QUrl::fromLocalFile(fixture.PathOf(QStringLiteral("drop/five.log")))));
+    VerifyResultsView(window, 2);
+
+    // A name that is not UTF-8 comes percent-encoded, bytes and all.
+    const QUrl cafe = QUrl::fromEncoded(
+        "file://" +
+        QFile::encodeName(fixture.PathOf(QStringLiteral("drop"))).toPercentEncoding("/") +
+        "/caf%E9.log");
+    QVERIFY(drop(cafe));
+    VerifyResultsView(window, 3);
+    QCOMPARE(window.Files->FileName(), QStringLiteral("caf\uFFFD.log"));
+    QVERIFY(fixture.messages.shown.empty());
+}
+
+void FrmMainTest::ctrlCCopiesTheTableAsTheReportPrintsIt() {
+    Fixture fixture;
+    QVERIFY(QFile::copy(SourceFile("examples/six-players.log"),
+                        fixture.PathOf(QStringLiteral("six.log"))));
+    fixture.Browse();
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->setText(QStringLiteral("before"));
+
+    // Nothing to copy while browsing.
+    QTest::keyClick(fixture.window.Files, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(clipboard->text(), QStringLiteral("before"));
+
+    fixture.ClickFile(QStringLiteral("six.log"));
+    VerifyResultsView(fixture.window, 6);
+    QTest::keyClick(fixture.window.CmdOK, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(clipboard->text(),
+             QString::fromUtf8(Contents(SourceFile("tests/e2e/six-players.stdout"))));
+}
+
+void FrmMainTest::theContextMenuOffersTheTableActionsOnlyOnResults() {
+    Fixture fixture;
+    fixture.Write(QStringLiteral("five.log"), kFiveLineLog);
+    fixture.Browse();
+    FrmMain& window = fixture.window;
+    const auto send = [](QWidget* on) {
+        const QPoint place = on->rect().center();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, place, on->mapToGlobal(place));
+        QApplication::sendEvent(on, &event);
+    };
+    const auto rightClick = [&send](QWidget* on) {
+        auto offered = std::make_shared<QStringList>();
+        WhenShown<QMenu>([offered](QMenu* menu) {
+            for (const QAction* action : menu->actions()) {
+                offered->append(action->text() + QLatin1Char('|') +
+                                action->shortcut().toString(QKeySequence::PortableText));
+            }
+            menu->close();
+        });
+        send(on);
+        return *offered;
+    };
+    // While browsing no menu opens: the event goes back unhandled at once.
+    send(window.LblInfo);
+    send(window.Files);
+    QVERIFY(!QApplication::activePopupWidget());
+
+    fixture.ClickFile(QStringLiteral("five.log"));
+    const QStringList expected = {
+        QStringLiteral("Copy table|Ctrl+C"), QStringLiteral("Save table as\u2026|"),
+        QStringLiteral("Match report\u2026|Ctrl+M"), QStringLiteral("Save match report\u2026|")};
+    QCOMPARE(rightClick(window.LblVysledek[1]), expected);
+    QCOMPARE(rightClick(window.LblHrac[0]), expected);
+    QCOMPARE(rightClick(&window), expected);
+    // Nothing of the menu stays drawn once it has closed.
+    QCOMPARE(window.findChildren<QMenu*>().size(), 0);
+}
+
+void FrmMainTest::saveTableAsWritesTheChosenType_data() {
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("text") << QStringLiteral("Text (*.txt)") << QStringLiteral("table.txt")
+                          << QStringLiteral("tests/e2e/six-players.stdout");
+    QTest::newRow("CSV") << QStringLiteral("CSV (*.csv)") << QStringLiteral("table.csv")
+                         << QStringLiteral("tests/e2e/six-players-csv.stdout");
+    QTest::newRow("JSON") << QStringLiteral("JSON (*.json)") << QStringLiteral("table.json")
+                          << QStringLiteral("tests/e2e/six-players-json.stdout");
+    QTest::newRow("into a missing folder")
+        << QStringLiteral("Text (*.txt)") << QStringLiteral("no/such/folder/table.txt")
+        << QString();
+}
+
+void FrmMainTest::saveTableAsWritesTheChosenType() {
+    QFETCH(QString, filter);
+    QFETCH(QString, name);
+    QFETCH(QString, expected);
+    Fixture fixture;
+    QVERIFY(QFile::copy(SourceFile("examples/six-players.log"),
+                        fixture.PathOf(QStringLiteral("six.log"))));
+    fixture.Browse();
+    fixture.ClickFile(QStringLiteral("six.log"));
+    FrmMain& window = fixture.window;
+    const QString target = fixture.PathOf(name);
+
+    // As a user does it: right click, "Save table as…", pick the type, name the file.
+    QStringList offered;
+    WhenShown<QMenu>([&](QMenu* menu) {
+        QAction* save = menu->actions().value(1);
+        QVERIFY(save != nullptr);
+        WhenShown<QFileDialog>([&](QFileDialog* dialog) {
+            offered = dialog->nameFilters();
+            dialog->selectNameFilter(filter);
+            dialog->selectFile(target);
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(save).center());
+    });
+    const QPoint place = window.LblVysledek[0]->geometry().center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, place, window.mapToGlobal(place));
+    QApplication::sendEvent(&window, &event);
+
+    QCOMPARE(offered, (QStringList{"Text (*.txt)", "CSV (*.csv)", "JSON (*.json)"}));
+    if (expected.isEmpty()) {
+        QCOMPARE(fixture.messages.shown.size(), std::size_t{1});
+        QVERIFY(QString::fromStdString(fixture.messages.shown.front().text)
+                    .startsWith(QStringLiteral("Cannot save the table to ")));
+        return;
+    }
+    QVERIFY(fixture.messages.shown.empty());
+    const QByteArray saved = Contents(target);
+    const QByteArray printed = Contents(SourceFile(expected.toUtf8().constData()));
+    if (!name.endsWith(QStringLiteral(".json"))) {
+        QCOMPARE(saved, printed);
+        return;
+    }
+    // ostrel-report names the file as given on its command line, the window by its path.
+    QJsonObject savedJson = QJsonDocument::fromJson(saved).object();
+    QJsonObject printedJson = QJsonDocument::fromJson(printed).object();
+    QCOMPARE(savedJson.take(QStringLiteral("file")).toString(),
+             fixture.PathOf(QStringLiteral("six.log")));
+    printedJson.remove(QStringLiteral("file"));
+    QCOMPARE(savedJson, printedJson);
+    QCOMPARE(savedJson.keys(), (QStringList{"messages", "players"}));
+}
+
 namespace {
 
 // A server log with kills, as the match statistics read it.
@@ -561,27 +1186,6 @@ void ShowMatchLog(Fixture& fixture, const QByteArray& log) {
     VerifyResultsView(fixture.window, 2);
 }
 
-// Opens the window's context menu as a right click would and returns its entries' texts; none
-// when no menu opens.
-QStringList ContextMenuTexts(FrmMain& window) {
-    QStringList texts;
-    QTimer poll;
-    int tries = 0;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
-            for (const QAction* action : menu->actions()) texts.append(action->text());
-            menu->close();
-        }
-        if (++tries > 50) poll.stop();
-    });
-    poll.start(10);
-    const QPoint inside(300, 200);
-    QContextMenuEvent event(QContextMenuEvent::Mouse, inside, window.mapToGlobal(inside));
-    QApplication::sendEvent(&window, &event);
-    poll.stop();
-    return texts;
-}
-
 void VerifyReportOfMatchLog(const QByteArray& page) {
     QVERIFY(page.startsWith("<!DOCTYPE html>"));
     QVERIFY(page.contains("<td class=\"name\">Alice</td>"));
@@ -591,18 +1195,6 @@ void VerifyReportOfMatchLog(const QByteArray& page) {
 }
 
 }  // namespace
-
-void FrmMainTest::theResultsMenuOffersTheMatchReport() {
-    Fixture fixture;
-    QVERIFY(ContextMenuTexts(fixture.window).isEmpty());  // the browse view has no menu
-    ShowMatchLog(fixture, kMatchLog);
-    const QStringList texts = ContextMenuTexts(fixture.window);
-    QVERIFY2(texts.contains(QStringLiteral("Match report…")), qPrintable(texts.join(", ")));
-    QVERIFY(texts.contains(QStringLiteral("Save match report…")));
-    QCOMPARE(fixture.window.ActMatchReport->shortcut(), QKeySequence(QStringLiteral("Ctrl+M")));
-    QTest::mouseClick(fixture.window.CmdOK, Qt::LeftButton);
-    QVERIFY(ContextMenuTexts(fixture.window).isEmpty());
-}
 
 void FrmMainTest::matchReportOpensThePageFromTheCacheFolder() {
     const CacheFolder cache;
@@ -629,9 +1221,7 @@ void FrmMainTest::saveMatchReportWritesWhereTheUserChooses() {
     ShowMatchLog(fixture, kMatchLog);
     const QString chosen = fixture.PathOf(QStringLiteral("chosen.html"));
     QString suggested;
-    QTimer::singleShot(0, [&] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (dialog == nullptr) return;
+    WhenShown<QFileDialog>([&](QFileDialog* dialog) {
         suggested = dialog->selectedFiles().value(0);
         dialog->selectFile(chosen);
         QMetaObject::invokeMethod(dialog, &QDialog::accept);

@@ -2,10 +2,10 @@
 
 #include <QByteArray>
 #include <QCryptographicHash>
+#include <QString>
 #include <algorithm>
 #include <array>
 #include <cstddef>
-#include <cstdint>
 #include <map>
 #include <optional>
 #include <set>
@@ -31,46 +31,6 @@ using match::TotalsRow;
 using match::Weapon;
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
-
-// Length of the well-formed UTF-8 sequence that starts at text[at], or 0 where there is none.
-std::size_t Utf8SequenceLength(std::string_view text, std::size_t at) {
-    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-    const unsigned char lead = byte(at);
-    if (lead < 0x80) return 1;
-    std::size_t length = 0;
-    unsigned char low = 0x80;   // the range of the second byte, narrowed where overlong forms
-    unsigned char high = 0xBF;  // and surrogates would start
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        if (lead == 0xE0) low = 0xA0;
-        if (lead == 0xED) high = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        if (lead == 0xF0) low = 0x90;
-        if (lead == 0xF4) high = 0x8F;
-    } else {
-        return 0;
-    }
-    if (text.size() - at < length) return 0;
-    if (byte(at + 1) < low || byte(at + 1) > high) return 0;
-    for (std::size_t k = 2; k < length; ++k) {
-        if (byte(at + k) < 0x80 || byte(at + k) > 0xBF) return 0;
-    }
-    return length;
-}
-
-bool IsControl(std::string_view sequence) {
-    const auto lead = static_cast<unsigned char>(sequence[0]);
-    if (sequence.size() == 1) return lead < 0x20 || lead == 0x7F;
-    // U+0080..U+009F, the C1 controls.
-    return sequence.size() == 2 && lead == 0xC2 && static_cast<unsigned char>(sequence[1]) < 0xA0;
-}
-
-std::string Text(std::string_view utf8) {
-    return EscapeHtml(utf8);
-}
 
 // A player's name: the log's bytes decoded for display, then escaped.
 std::string NameText(std::string_view bytes) {
@@ -251,8 +211,8 @@ void AppendBarChart(std::string& out, std::string_view css_class, std::string_vi
     const Count height = kRow * static_cast<Count>(bars.size()) + 8;
 
     out += "<svg class=\"chart " + std::string(css_class) + "\" viewBox=\"0 0 " + Number(kWidth) +
-           " " + Number(height) + "\" role=\"img\" aria-label=\"" + Text(label) + "\">";
-    out += "<title>" + Text(label) + "</title>";
+           " " + Number(height) + "\" role=\"img\" aria-label=\"" + EscapeHtml(label) + "\">";
+    out += "<title>" + EscapeHtml(label) + "</title>";
     out += "<rect class=\"back\" x=\"" + Number(kLeft) + "\" y=\"0\" width=\"" + Number(kBarArea) +
            "\" height=\"" + Number(height) + "\"/>";
     Count y = 4;
@@ -260,9 +220,9 @@ void AppendBarChart(std::string& out, std::string_view css_class, std::string_vi
         const std::string name = DecodeName(bar.name);
         const Count from = x(std::min<Count>(bar.value, 0));
         const Count to = x(std::max<Count>(bar.value, 0));
-        out += "<g><title>" + Text(name) + ": " + Number(bar.value) + "</title>";
+        out += "<g><title>" + EscapeHtml(name) + ": " + Number(bar.value) + "</title>";
         out += "<text class=\"label\" x=\"" + Number(kLeft - 6) + "\" y=\"" + Number(y + 13) +
-               "\" text-anchor=\"end\">" + Text(Shortened(name, 16)) + "</text>";
+               "\" text-anchor=\"end\">" + EscapeHtml(Shortened(name, 16)) + "</text>";
         out += "<rect class=\"" + std::string(bar.value < 0 ? "neg" : "pos") + "\" x=\"" +
                Number(from) + "\" y=\"" + Number(y) + "\" width=\"" +
                Number(std::max<Count>(to - from, bar.value == 0 ? 0 : 1)) + "\" height=\"16\"/>";
@@ -297,9 +257,10 @@ void AppendRankedTable(std::string& out, const Match& match) {
         out += "<tr>" + NumberCell(rank) + "<td class=\"name\">" + NameText(player.name) + "</td>" +
                NumberCell(player.Score()) + NumberCell(player.frags) + NumberCell(player.deaths) +
                NumberCell(player.suicides) + "<td class=\"num\" data-v=\"" + std::to_string(ratio) +
-               "\">" + Text(match::FormatKillDeath(player.frags, player.deaths)) + "</td>" +
+               "\">" + EscapeHtml(match::FormatKillDeath(player.frags, player.deaths)) + "</td>" +
                NumberCell(player.best_streak) + "<td>" +
-               (favourite ? Text(match::WeaponKey(*favourite)) : std::string()) + "</td></tr>\n";
+               (favourite ? EscapeHtml(match::WeaponKey(*favourite)) : std::string()) +
+               "</td></tr>\n";
     }
     out += "</tbody></table></div>\n";
 }
@@ -370,7 +331,7 @@ void AppendWeapons(std::string& out, const Match& match) {
             "<span><svg class=\"key\" viewBox=\"0 0 10 10\" aria-hidden=\"true\"><rect "
             "width=\"10\" height=\"10\" fill=\"" +
             std::string(kWeaponColours[w]) + "\"/></svg>" +
-            Text(match::WeaponKey(static_cast<Weapon>(w))) + "</span> ";
+            EscapeHtml(match::WeaponKey(static_cast<Weapon>(w))) + "</span> ";
     }
     out +=
         "</p>\n<div class=\"scroll\"><table class=\"weapons\"><thead><tr><th "
@@ -387,7 +348,7 @@ void AppendWeapons(std::string& out, const Match& match) {
         for (std::size_t w = 0; w < kWeaponCount; ++w) {
             const Count count = player.weapons[w];
             if (count == 0) continue;
-            const std::string key = Text(match::WeaponKey(static_cast<Weapon>(w)));
+            const std::string key = EscapeHtml(match::WeaponKey(static_cast<Weapon>(w)));
             const Count from = sum * kBarWidth / most;
             sum += count;
             out += "<rect x=\"" + Number(from) + "\" width=\"" +
@@ -408,10 +369,11 @@ std::string MatchId(std::size_t index) {
 
 void AppendMatch(std::string& out, const Match& match, std::size_t index) {
     out += "<section class=\"match\" id=\"" + MatchId(index) + "\">\n<h2>Match " +
-           Number(static_cast<Count>(index + 1)) + ": <span class=\"map\">" + Text(MapText(match)) +
-           "</span></h2>\n<p class=\"meta\"><b>File:</b> <span class=\"file\">" + Text(match.file) +
-           "</span> \xC2\xB7 <b>Started:</b> " +
-           (match.started ? Text(*match.started) : std::string("unknown")) + " \xC2\xB7 <b>" +
+           Number(static_cast<Count>(index + 1)) + ": <span class=\"map\">" +
+           EscapeHtml(MapText(match)) +
+           "</span></h2>\n<p class=\"meta\"><b>File:</b> <span class=\"file\">" +
+           EscapeHtml(match.file) + "</span> \xC2\xB7 <b>Started:</b> " +
+           (match.started ? EscapeHtml(*match.started) : std::string("unknown")) + " \xC2\xB7 <b>" +
            "Players:</b> " + Number(static_cast<Count>(match.players.size())) + "</p>\n";
     if (match.players.empty()) {
         out += "<p>No player of this match is shown.</p>\n</section>\n";
@@ -468,22 +430,20 @@ std::vector<std::string> Files(const MatchStats& stats) {
 }  // namespace
 
 std::string EscapeHtml(std::string_view utf8) {
+    const std::string valid =
+        QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())).toStdString();
     std::string out;
-    out.reserve(utf8.size());
-    for (std::size_t at = 0; at < utf8.size();) {
-        const std::size_t length = Utf8SequenceLength(utf8, at);
-        if (length == 0) {
+    out.reserve(valid.size());
+    for (std::size_t at = 0; at < valid.size(); ++at) {
+        const auto byte = static_cast<unsigned char>(valid[at]);
+        // C0 controls and DEL, and the C1 controls U+0080..U+009F (C2 80..C2 9F).
+        if (byte < 0x20 || byte == 0x7F ||
+            (byte == 0xC2 && static_cast<unsigned char>(valid[at + 1]) < 0xA0)) {
             out += kReplacement;
-            ++at;
+            if (byte == 0xC2) ++at;
             continue;
         }
-        const std::string_view sequence = utf8.substr(at, length);
-        at += length;
-        if (IsControl(sequence)) {
-            out += kReplacement;
-            continue;
-        }
-        switch (sequence[0]) {
+        switch (valid[at]) {
             case '&':
                 out += "&amp;";
                 break;
@@ -500,7 +460,7 @@ std::string EscapeHtml(std::string_view utf8) {
                 out += "&#39;";
                 break;
             default:
-                out += sequence;
+                out += valid[at];
         }
     }
     return out;
@@ -511,7 +471,7 @@ std::string FormatMatchHtml(const MatchStats& stats) {
     std::string file_list;
     for (const std::string& file : files) {
         if (!file_list.empty()) file_list += ", ";
-        file_list += Text(file);
+        file_list += EscapeHtml(file);
     }
     std::string out =
         "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
@@ -527,8 +487,8 @@ std::string FormatMatchHtml(const MatchStats& stats) {
         out += "<nav><ol>\n";
         for (std::size_t i = 0; i < stats.matches.size(); ++i) {
             const Match& match = stats.matches[i];
-            out += "<li><a href=\"#" + MatchId(i) + "\">" + Text(MapText(match)) + "</a>" +
-                   (match.started ? " \xC2\xB7 " + Text(*match.started) : std::string()) +
+            out += "<li><a href=\"#" + MatchId(i) + "\">" + EscapeHtml(MapText(match)) + "</a>" +
+                   (match.started ? " \xC2\xB7 " + EscapeHtml(*match.started) : std::string()) +
                    "</li>\n";
         }
         out += "<li><a href=\"#totals\">Totals</a></li>\n</ol></nav>\n";

@@ -148,6 +148,15 @@ struct Row {
     Weapon weapon;
 };
 
+// A row that may fit a line, with where its body (the line less the suffix) ends and where
+// its message was found.
+struct Candidate {
+    const Row* row = nullptr;
+    std::size_t body = 0;
+    std::size_t first = std::string_view::npos;
+    bool several = false;
+};
+
 // Everything a line is compared with, made once.
 struct Texts {
     Literal echo{"[ "};
@@ -158,7 +167,8 @@ struct Texts {
     // " PHRASE.", longest first, so that "bot stuck, suicides." is not taken for "suicides.".
     std::vector<std::pair<Literal, bool>> endings;
     std::vector<Row> with_suffix;
-    std::vector<Row> plain;  // in the table's order
+    std::vector<Row> plain;                     // in the table's order
+    std::array<Candidate, 4> plain_candidates;  // the rows of plain, ready to look for
     // By a line's last byte, the rows with a suffix that end with it (-1 for none): at most
     // two share one.
     std::array<std::array<std::int8_t, 2>, 256> suffix_by_last{};
@@ -178,6 +188,7 @@ struct Texts {
             (row.suffix.empty() ? plain : with_suffix)
                 .push_back({Literal(row.message), Literal(row.suffix), row.weapon});
         }
+        for (std::size_t r = 0; r < plain.size(); ++r) plain_candidates[r].row = &plain[r];
         for (auto& rows : suffix_by_last) rows = {-1, -1};
         for (std::size_t r = 0; r < with_suffix.size(); ++r) {
             const auto last = static_cast<unsigned char>(with_suffix[r].suffix.text().back());
@@ -191,15 +202,6 @@ const Texts& TheTexts() {
     static const Texts texts;
     return texts;
 }
-
-// A row that may fit a line, with where its body (the line less the suffix) ends and where
-// its message was found.
-struct Candidate {
-    const Row* row = nullptr;
-    std::size_t body = 0;
-    std::size_t first = std::string_view::npos;
-    bool several = false;
-};
 
 // Whether the message of the candidate's row sits at position at of line with a victim before
 // it and a killer between it and the body's end.
@@ -288,7 +290,9 @@ bool ReadKill(const Texts& texts, std::string_view line, const KnownNames& known
     }
     if (count == 0 || !FindSplits(line, candidates.data(), 1)) {
         count = 0;
-        for (const Row& row : texts.plain) candidates[count++] = {&row, line.size()};
+        candidates = texts.plain_candidates;
+        count = texts.plain.size();
+        for (std::size_t c = 0; c < count; ++c) candidates[c].body = line.size();
         if (!FindSplits(line, candidates.data(), count)) return false;
     }
     for (std::size_t c = 0; c < count; ++c) {

@@ -59,25 +59,25 @@ void MatchScorer::Start(std::string_view map, bool by_loading) {
 void MatchScorer::Close() {
     if (has_events_) {
         std::vector<PlayerStats>& players = match_.players;
-        // Players in the order of their names, so that each list of victims is built in order.
-        std::vector<std::uint32_t> by_name(players.size());
-        for (std::uint32_t p = 0; p < by_name.size(); ++p) by_name[p] = p;
-        std::sort(by_name.begin(), by_name.end(), [&players](std::uint32_t a, std::uint32_t b) {
-            return players[a].name < players[b].name;
-        });
+        std::vector<std::uint32_t> order(players.size());
+        for (std::uint32_t p = 0; p < order.size(); ++p) order[p] = p;
         if (sink_.WantsVictims()) {
+            // Players in the order of their names, so that each list of victims is built in
+            // order.
+            std::sort(order.begin(), order.end(), [&players](std::uint32_t a, std::uint32_t b) {
+                return players[a].name < players[b].name;
+            });
             for (std::size_t killer = 0; killer < players.size(); ++killer) {
                 const std::vector<Count>& row = victims_[killer];
                 std::map<std::string, Count>& fragged = players[killer].fragged;
-                for (const std::uint32_t victim : by_name) {
+                for (const std::uint32_t victim : order) {
                     if (victim < row.size() && row[victim] != 0) {
                         fragged.emplace_hint(fragged.end(), players[victim].name, row[victim]);
                     }
                 }
             }
         }
-        // Ranked by moving each player once, not by sorting the players themselves.
-        std::vector<std::uint32_t> ranked = std::move(by_name);
+        std::vector<std::uint32_t> ranked = std::move(order);
         std::sort(ranked.begin(), ranked.end(), [&players](std::uint32_t a, std::uint32_t b) {
             return RanksBefore(players[a], players[b]);
         });

@@ -53,6 +53,17 @@ void AppendShownName(std::string& out, std::string_view bytes) {
     out += bytes;
 }
 
+// The same without a copy where the name shows as it is; else decoded into scratch.
+std::string_view ShownView(const std::string& bytes, std::string& scratch) {
+    for (const char c : bytes) {
+        if (c < 0x20 || c > 0x7E) {
+            scratch = DecodeName(bytes);
+            return scratch;
+        }
+    }
+    return bytes;
+}
+
 std::string ShownName(std::string_view bytes) {
     std::string shown;
     AppendShownName(shown, bytes);
@@ -272,13 +283,12 @@ class TextWriter final : public MatchWriter {
         kill_death_.resize(match.players.size());
         for (std::size_t p = 0; p < match.players.size(); ++p) {
             const PlayerStats& player = match.players[p];
-            names_[p].clear();
-            AppendShownName(names_[p], player.name);
+            const std::string_view name = ShownView(player.name, names_[p]);
             kill_death_[p] = match::FormatKillDeath(player.frags, player.deaths);
             const auto favourite = match::FavouriteWeapon(player);
             const std::string_view weapon = favourite ? match::WeaponKey(*favourite) : "-";
             for (const Cell& cell :
-                 {Cell::Number(static_cast<Count>(p + 1)), Cell::Words(names_[p], Width(names_[p])),
+                 {Cell::Number(static_cast<Count>(p + 1)), Cell::Words(name, Width(name)),
                   Cell::Number(player.Score()), Cell::Number(player.frags),
                   Cell::Number(player.deaths), Cell::Number(player.suicides),
                   Cell::NumberText(kill_death_[p]), Cell::Number(player.best_streak),

@@ -2,8 +2,15 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace ostrel::match {
 
@@ -17,10 +24,69 @@ bool KnownNames::Contains(std::string_view name) const {
 
 namespace {
 
-constexpr std::string_view kConsoleEcho = "[ ";
-constexpr std::string_view kLoadingMap = "Loading map: ";
-constexpr std::string_view kClientMap = "Map: ";
-constexpr std::string_view kEntered = " entered the game";
+std::uint64_t Word(const char* at) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, at, sizeof word);
+    return word;
+}
+
+// A fixed text that is compared a word at a time, without a call: nearly every try fails at
+// the first word, and a call to memcmp for each of the many tries would cost more than the rest
+// of reading the line.
+class Literal {
+  public:
+    explicit Literal(std::string_view text) : text_(text) {
+        for (std::size_t at = 0; at + 8 <= text.size() && words_count_ < words_.size(); at += 8) {
+            words_[words_count_++] = Word(&text[at]);
+        }
+        if (text.size() >= 8) {
+            last_ = Word(text.data() + text.size() - 8);
+        } else {
+            for (std::size_t i = 0; i < text.size(); ++i) {
+                last_ |= std::uint64_t{static_cast<unsigned char>(text[i])}
+                         << (8 * (8 - text.size() + i));
+            }
+        }
+    }
+
+    std::string_view text() const { return text_; }
+    std::size_t size() const { return text_.size(); }
+
+    // Whether line holds the text at position at.
+    bool At(std::string_view line, std::size_t at) const {
+        if (at > line.size() || line.size() - at < text_.size()) return false;
+        const char* from = line.data() + at;
+        if (text_.size() < 8) return SameBytes(from, text_.data(), text_.size());
+        for (std::size_t i = 0; i < words_count_; ++i) {
+            if (Word(from + 8 * i) != words_[i]) return false;
+        }
+        return Word(from + text_.size() - 8) == last_ &&
+               (text_.size() <= 8 * words_.size() + 8 ||
+                SameBytes(from + 8 * words_.size(), text_.data() + 8 * words_.size(),
+                          text_.size() - 8 * words_.size()));
+    }
+
+    bool StartOf(std::string_view line) const {
+        return !line.empty() && line.front() == text_.front() && At(line, 0);
+    }
+
+    bool EndOf(std::string_view line) const {
+        if (line.size() < text_.size() || line.back() != text_.back()) return false;
+        if (text_.size() < 8 && line.size() >= 8) {
+            // The line's last eight bytes, shifted so that the text's bytes remain.
+            return Word(line.data() + line.size() - 8) >> (8 * (8 - text_.size())) ==
+                   last_ >> (8 * (8 - text_.size()));
+        }
+        return At(line, line.size() - text_.size());
+    }
+
+  private:
+    std::string_view text_;
+    std::array<std::uint64_t, 4> words_{};  // the whole words from the start, as many as fit
+    std::size_t words_count_ = 0;
+    std::uint64_t last_ = 0;  // the last eight bytes; for a short text, its bytes at the top
+};
+
 constexpr std::string_view kBotStuck = "bot stuck, suicides";
 
 // The deaths a player causes himself or the world causes him, as "NAME PHRASE.".
@@ -53,26 +119,6 @@ constexpr std::array<std::string_view, 26> kSelfPhrases = {
     kBotStuck,
 };
 
-struct SelfEnding {
-    std::string text;  // " PHRASE."
-    bool suicide;
-};
-
-// The endings, longest first, so that "bot stuck, suicides." is not taken for "suicides.".
-const std::vector<SelfEnding>& SelfEndings() {
-    static const std::vector<SelfEnding> endings = [] {
-        std::vector<SelfEnding> list;
-        for (const std::string_view phrase : kSelfPhrases) {
-            list.push_back({" " + std::string(phrase) + ".", phrase != kBotStuck});
-        }
-        std::stable_sort(list.begin(), list.end(), [](const SelfEnding& a, const SelfEnding& b) {
-            return a.text.size() > b.text.size();
-        });
-        return list;
-    }();
-    return endings;
-}
-
 struct KillRow {
     std::string_view message;  // with the spaces around it
     std::string_view suffix;
@@ -96,49 +142,158 @@ constexpr std::array<KillRow, kWeaponCount> kKillRows = {{
     {" was maimed by ", "'s H.M.G.", Weapon::Hmg},
 }};
 
+struct Row {
+    Literal message;
+    Literal suffix;
+    Weapon weapon;
+};
+
 // A row that may fit a line, with where its body (the line less the suffix) ends and where
 // its message was found.
 struct Candidate {
-    const KillRow* row = nullptr;
+    const Row* row = nullptr;
     std::size_t body = 0;
     std::size_t first = std::string_view::npos;
     bool several = false;
 };
 
-// Whether the message of row sits at position at of line with a victim before it and a killer
-// between it and the body's end.
-bool SplitsAt(std::string_view line, std::size_t at, const KillRow& row, std::size_t body) {
-    const std::string_view message = row.message;
-    return at >= 1 && at + message.size() < body && line[at + 1] == message[1] &&
-           line.compare(at, message.size(), message) == 0;
-}
+// Everything a line is compared with, made once.
+struct Texts {
+    Literal echo{"[ "};
+    Literal loading_map{"Loading map: "};
+    Literal client_map{"Map: "};
+    Literal entered{" entered the game"};
+    std::vector<std::string> ending_texts;
+    // " PHRASE.", longest first, so that "bot stuck, suicides." is not taken for "suicides.".
+    std::vector<std::pair<Literal, bool>> endings;
+    std::vector<Row> with_suffix;
+    std::vector<Row> plain;                     // in the table's order
+    std::array<Candidate, 4> plain_candidates;  // the rows of plain, ready to look for
+    // By a line's last byte, the rows with a suffix that end with it (-1 for none): at most
+    // two share one.
+    std::array<std::array<std::int8_t, 2>, 256> suffix_by_last{};
 
-bool ReadKill(std::string_view line, const KnownNames& known, LineEvent& event) {
-    // No two suffixes end alike, so at most one row with a suffix fits the line's end; it comes
-    // first, then the rows without one in the table's order, which is the order of preference.
-    std::array<Candidate, 5> candidates;
-    std::size_t count = 0;
-    for (const KillRow& row : kKillRows) {
-        if (!row.suffix.empty() && line.size() > row.suffix.size() && line.ends_with(row.suffix)) {
-            candidates[count++] = {&row, line.size() - row.suffix.size()};
-            break;
+    Texts() {
+        ending_texts.reserve(kSelfPhrases.size());
+        for (const std::string_view phrase : kSelfPhrases) {
+            ending_texts.push_back(" " + std::string(phrase) + ".");
+        }
+        std::stable_sort(
+            ending_texts.begin(), ending_texts.end(),
+            [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+        for (const std::string& text : ending_texts) {
+            endings.emplace_back(Literal(text), text != " " + std::string(kBotStuck) + ".");
+        }
+        for (const KillRow& row : kKillRows) {
+            (row.suffix.empty() ? plain : with_suffix)
+                .push_back({Literal(row.message), Literal(row.suffix), row.weapon});
+        }
+        for (std::size_t r = 0; r < plain.size(); ++r) plain_candidates[r].row = &plain[r];
+        for (auto& rows : suffix_by_last) rows = {-1, -1};
+        for (std::size_t r = 0; r < with_suffix.size(); ++r) {
+            const auto last = static_cast<unsigned char>(with_suffix[r].suffix.text().back());
+            auto& rows = suffix_by_last[last];
+            (rows[0] < 0 ? rows[0] : rows[1]) = static_cast<std::int8_t>(r);
         }
     }
-    for (const KillRow& row : kKillRows) {
-        if (row.suffix.empty()) candidates[count++] = {&row, line.size()};
+};
+
+const Texts& TheTexts() {
+    static const Texts texts;
+    return texts;
+}
+
+// Whether the message of the candidate's row sits at position at of line with a victim before
+// it and a killer between it and the body's end.
+bool SplitsAt(std::string_view line, std::size_t at, const Candidate& candidate) {
+    return at >= 1 && at + candidate.row->message.size() < candidate.body &&
+           candidate.row->message.At(line, at);
+}
+
+// Calls at(i) for each i in [1, size - 2) where line[i] is a space and line[i + 1] is one of
+// the two given bytes: where a message may begin. Sixteen bytes at a time where they are there.
+template <class At>
+void ForEachMessageStart(std::string_view line, char second, char other_second, At&& at) {
+    const std::size_t size = line.size();
+    std::size_t from = 1;
+#ifdef __SSE2__
+    const __m128i space = _mm_set1_epi8(' ');
+    const __m128i next = _mm_set1_epi8(second);
+    const __m128i other = _mm_set1_epi8(other_second);
+    const auto hits_at = [&](std::size_t block) {
+        const char* bytes = line.data() + block;
+        const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+        const __m128i after = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 1));
+        const __m128i hits =
+            _mm_and_si128(_mm_cmpeq_epi8(here, space),
+                          _mm_or_si128(_mm_cmpeq_epi8(after, next), _mm_cmpeq_epi8(after, other)));
+        return static_cast<unsigned>(_mm_movemask_epi8(hits));
+    };
+    if (size >= 18) {
+        for (; from + 17 <= size; from += 16) {
+            for (unsigned mask = hits_at(from); mask != 0; mask &= mask - 1) {
+                at(from + static_cast<std::size_t>(std::countr_zero(mask)));
+            }
+        }
+        // The rest in one more block that ends where the line does, less what was seen. Its
+        // last position, size - 2, has no message after it: a message needs more bytes.
+        const std::size_t last = size - 17;
+        for (unsigned mask = hits_at(last) >> (from - last); mask != 0; mask &= mask - 1) {
+            at(from + static_cast<std::size_t>(std::countr_zero(mask)));
+        }
+        return;
     }
-    // Messages begin with a space: only the spaces of the line need a look.
-    for (std::size_t at = 1; at + 2 < line.size(); ++at) {
-        if (line[at] != ' ') continue;
+#endif
+    for (; from + 2 < size; ++from) {
+        if (line[from] == ' ' && (line[from + 1] == second || line[from + 1] == other_second)) {
+            at(from);
+        }
+    }
+}
+
+// Notes where the messages of candidates sit in line. True when one was found.
+bool FindSplits(std::string_view line, Candidate* candidates, std::size_t count) {
+    bool found = false;
+    // The byte after the message's leading space: one for a row with a suffix; "w" ("was") and
+    // "c" ("couldn't") for the rows without, the first and the last of them.
+    const char second = candidates[0].row->message.text()[1];
+    const char other_second = candidates[count - 1].row->message.text()[1];
+    ForEachMessageStart(line, second, other_second, [&](std::size_t at) {
         for (std::size_t c = 0; c < count; ++c) {
             Candidate& candidate = candidates[c];
-            if (!SplitsAt(line, at, *candidate.row, candidate.body)) continue;
+            if (!SplitsAt(line, at, candidate)) continue;
+            found = true;
             if (candidate.first == std::string_view::npos) {
                 candidate.first = at;
             } else {
                 candidate.several = true;
             }
         }
+    });
+    return found;
+}
+
+bool ReadKill(const Texts& texts, std::string_view line, const KnownNames& known,
+              LineEvent& event) {
+    // No two suffixes end alike, so at most one row with a suffix fits the line's end. It wins
+    // over the rows without one, and among those the table's order decides.
+    std::array<Candidate, 4> candidates;
+    std::size_t count = 0;
+    for (const std::int8_t r : texts.suffix_by_last[static_cast<unsigned char>(line.back())]) {
+        if (r < 0) break;
+        const Row& row = texts.with_suffix[static_cast<std::size_t>(r)];
+        if (row.suffix.EndOf(line)) {
+            candidates[0] = {&row, line.size() - row.suffix.size()};
+            count = 1;
+            break;
+        }
+    }
+    if (count == 0 || !FindSplits(line, candidates.data(), 1)) {
+        count = 0;
+        candidates = texts.plain_candidates;
+        count = texts.plain.size();
+        for (std::size_t c = 0; c < count; ++c) candidates[c].body = line.size();
+        if (!FindSplits(line, candidates.data(), count)) return false;
     }
     for (std::size_t c = 0; c < count; ++c) {
         const Candidate& candidate = candidates[c];
@@ -147,8 +302,7 @@ bool ReadKill(std::string_view line, const KnownNames& known, LineEvent& event) 
         if (candidate.several) {
             // The first split whose victim is a known name, else the first split.
             for (std::size_t at = candidate.first; at < candidate.body; ++at) {
-                if (SplitsAt(line, at, *candidate.row, candidate.body) &&
-                    known.Contains(line.substr(0, at))) {
+                if (SplitsAt(line, at, candidate) && known.Contains(line.substr(0, at))) {
                     split = at;
                     break;
                 }
@@ -164,12 +318,15 @@ bool ReadKill(std::string_view line, const KnownNames& known, LineEvent& event) 
     return false;
 }
 
-bool ReadSelfDeath(std::string_view line, LineEvent& event) {
-    for (const SelfEnding& ending : SelfEndings()) {
-        if (line.size() > ending.text.size() && line.ends_with(ending.text)) {
+bool ReadSelfDeath(const Texts& texts, std::string_view line, LineEvent& event) {
+    const char before_period = line.size() >= 2 ? line[line.size() - 2] : '\0';
+    for (const auto& [ending, suicide] : texts.endings) {
+        const std::string_view text = ending.text();
+        if (text[text.size() - 2] != before_period || line.size() <= text.size()) continue;
+        if (ending.EndOf(line)) {
             event.kind = LineKind::SelfDeath;
-            event.text = line.substr(0, line.size() - ending.text.size());
-            event.suicide = ending.suicide;
+            event.text = line.substr(0, line.size() - text.size());
+            event.suicide = suicide;
             return true;
         }
     }
@@ -218,18 +375,19 @@ std::string_view MapName(std::string_view rest) {
 }  // namespace
 
 LineEvent ReadMatchLine(std::string_view line, const KnownNames& known) {
+    const Texts& texts = TheTexts();
     LineEvent event;
-    if (line.starts_with(kConsoleEcho)) line.remove_prefix(kConsoleEcho.size());
+    if (texts.echo.StartOf(line)) line.remove_prefix(texts.echo.size());
     // Chat (":Name: text", ":(Name): text") may quote anything and is never an event.
     if (line.empty() || line.front() == ':') return event;
-    if (line.starts_with(kLoadingMap)) {
+    if (texts.loading_map.StartOf(line)) {
         event.kind = LineKind::LoadingMap;
-        event.text = MapName(line.substr(kLoadingMap.size()));
+        event.text = MapName(line.substr(texts.loading_map.size()));
         return event;
     }
-    if (line.starts_with(kClientMap)) {
+    if (texts.client_map.StartOf(line)) {
         event.kind = LineKind::ClientMap;
-        event.text = MapName(line.substr(kClientMap.size()));
+        event.text = MapName(line.substr(texts.client_map.size()));
         return event;
     }
     if (IsDate(line)) {
@@ -237,13 +395,13 @@ LineEvent ReadMatchLine(std::string_view line, const KnownNames& known) {
         event.text = line;
         return event;
     }
-    if (line.size() > kEntered.size() && line.ends_with(kEntered)) {
+    if (line.size() > texts.entered.size() && texts.entered.EndOf(line)) {
         event.kind = LineKind::Entered;
-        event.text = line.substr(0, line.size() - kEntered.size());
+        event.text = line.substr(0, line.size() - texts.entered.size());
         return event;
     }
-    if (line.back() == '.' && ReadSelfDeath(line, event)) return event;
-    ReadKill(line, known, event);
+    if (line.back() == '.' && ReadSelfDeath(texts, line, event)) return event;
+    ReadKill(texts, line, known, event);
     return event;
 }
 

@@ -4,12 +4,13 @@
 
 #include <cstddef>
 #include <functional>
-#include <map>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "analysis/messages.h"
+#include "match/line_rules.h"
 #include "match/match_stats.h"
 
 namespace ostrel::match {
@@ -49,8 +50,8 @@ class MatchSummary {
     bool Hidden(const std::string& name);
 
     std::vector<std::string> hide_globs_;
-    std::map<std::string, bool, std::less<>> hidden_;  // by name, as decided once
-    std::map<std::string, TotalsRow, std::less<>> totals_;
+    std::unordered_map<std::string, bool, NameHash, std::equal_to<>> hidden_;  // decided once
+    std::unordered_map<std::string, TotalsRow, NameHash, std::equal_to<>> totals_;
     std::size_t shown_ = 0;
 };
 

@@ -1,6 +1,7 @@
 #include "match/match_scorer.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 namespace ostrel::match {
@@ -11,7 +12,10 @@ MatchScorer::MatchScorer(std::string_view file_label, MatchSink& sink)
 }
 
 void MatchScorer::Line(std::string_view line) {
-    const LineEvent event = ReadMatchLine(line, known_);
+    Score(ReadMatchLine(line, known_));
+}
+
+void MatchScorer::Score(const LineEvent& event) {
     switch (event.kind) {
         case LineKind::Nothing:
             break;
@@ -29,11 +33,13 @@ void MatchScorer::Line(std::string_view line) {
             known_.Add(event.text);
             break;
         case LineKind::SelfDeath:
-            SelfDeath(event.text, event.suicide);
+            SelfDeath(Player(Id(event.text)), event.suicide);
             break;
-        case LineKind::Kill:
-            Kill(event.text, event.killer, event.weapon);
+        case LineKind::Kill: {
+            const std::uint32_t killer = Player(Id(event.killer));
+            Kill(Player(Id(event.text)), killer, event.weapon);
             break;
+        }
     }
 }
 
@@ -52,21 +58,42 @@ void MatchScorer::Start(std::string_view map, bool by_loading) {
 
 void MatchScorer::Close() {
     if (has_events_) {
-        for (std::size_t killer = 0; killer < match_.players.size(); ++killer) {
-            const std::vector<Count>& row = victims_[killer];
-            for (std::size_t victim = 0; victim < row.size(); ++victim) {
-                if (row[victim] != 0) {
-                    match_.players[killer].fragged[match_.players[victim].name] = row[victim];
+        std::vector<PlayerStats>& players = match_.players;
+        std::vector<std::uint32_t> order(players.size());
+        for (std::uint32_t p = 0; p < order.size(); ++p) order[p] = p;
+        if (sink_.WantsVictims()) {
+            // Players in the order of their names, so that each list of victims is built in
+            // order.
+            std::sort(order.begin(), order.end(), [&players](std::uint32_t a, std::uint32_t b) {
+                return players[a].name < players[b].name;
+            });
+            for (std::size_t killer = 0; killer < players.size(); ++killer) {
+                const std::vector<Count>& row = victims_[killer];
+                std::map<std::string, Count>& fragged = players[killer].fragged;
+                for (const std::uint32_t victim : order) {
+                    if (victim < row.size() && row[victim] != 0) {
+                        fragged.emplace_hint(fragged.end(), players[victim].name, row[victim]);
+                    }
                 }
             }
         }
-        std::sort(match_.players.begin(), match_.players.end(), RanksBefore<PlayerStats>);
-        sink_.Add(std::move(match_));
+        std::vector<std::uint32_t> ranked = std::move(order);
+        std::sort(ranked.begin(), ranked.end(), [&players](std::uint32_t a, std::uint32_t b) {
+            return RanksBefore(players[a], players[b]);
+        });
+        Match shown;
+        shown.file = std::move(match_.file);
+        shown.map = std::move(match_.map);
+        shown.started = std::move(match_.started);
+        shown.players.reserve(players.size());
+        for (const std::uint32_t p : ranked) shown.players.push_back(std::move(players[p]));
+        sink_.Add(std::move(shown));
     }
     match_ = Match{};
     match_.file = file_;
     has_events_ = false;
-    index_.clear();
+    for (const std::uint32_t id : ids_in_match_) number_of_id_[id] = 0;
+    ids_in_match_.clear();
     streaks_.clear();
     victims_.clear();
 }
@@ -77,39 +104,99 @@ void MatchScorer::Event() {
     pending_date_.reset();
 }
 
-std::uint32_t MatchScorer::Player(std::string_view name) {
-    if (const auto found = index_.find(name); found != index_.end()) return found->second;
+namespace {
+
+std::uint64_t LoadWord(const char* at) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, at, sizeof word);
+    return word;
+}
+
+// The bytes from..from + 8 of name that belong to it, as a word; the rest zero. Reads eight
+// bytes from from on, which the caller makes sure are readable.
+std::uint64_t WordOf(std::string_view name, std::size_t from) {
+    if (from >= name.size()) return 0;
+    const std::size_t size = name.size() - from;
+    const std::uint64_t word = LoadWord(name.data() + from);
+    return size >= 8 ? word : word & ((std::uint64_t{1} << (8 * size)) - 1);
+}
+
+std::uint64_t HashOf(std::uint64_t head, std::uint64_t next, std::string_view name) {
+    std::uint64_t hash = (head ^ name.size()) * 0x9E3779B97F4A7C15ULL;
+    hash = (hash ^ (hash >> 29) ^ next) * 0xBF58476D1CE4E5B9ULL;
+    for (std::size_t at = 16; at < name.size(); at += 8) {
+        hash = (hash ^ (hash >> 31) ^ WordOf(name, at)) * 0x94D049BB133111EBULL;
+    }
+    return hash ^ (hash >> 32);
+}
+
+}  // namespace
+
+std::uint32_t MatchScorer::Id(std::string_view name) {
+    const std::uint64_t head = WordOf(name, 0);
+    const std::uint64_t next = WordOf(name, 8);
+    const std::size_t mask = slots_.size() - 1;
+    const std::uint64_t hash = HashOf(head, next, name);
+    std::size_t at = hash & mask;
+    for (;; at = (at + 1) & mask) {
+        const Slot& slot = slots_[at];
+        if (slot.id == 0) break;
+        if (slot.head == head && slot.next == next && slot.size == name.size() &&
+            (name.size() <= 16 ||
+             SameBytes(names_[slot.id - 1].data() + 16, name.data() + 16, name.size() - 16))) {
+            return slot.id - 1;
+        }
+    }
+    const auto id = static_cast<std::uint32_t>(names_.size());
+    names_.emplace_back(name);
+    number_of_id_.push_back(0);
+    slots_[at] = {hash, head, next, static_cast<std::uint32_t>(name.size()), id + 1};
+    if (2 * names_.size() > slots_.size()) Rehash(2 * slots_.size());
+    return id;
+}
+
+void MatchScorer::Rehash(std::size_t size) {
+    std::vector<Slot> old(size);
+    old.swap(slots_);
+    const std::size_t mask = size - 1;
+    for (const Slot& slot : old) {
+        if (slot.id == 0) continue;
+        std::size_t at = slot.hash & mask;
+        while (slots_[at].id != 0) at = (at + 1) & mask;
+        slots_[at] = slot;
+    }
+}
+
+std::uint32_t MatchScorer::Player(std::uint32_t id) {
+    if (const std::uint32_t number = number_of_id_[id]; number != 0) return number - 1;
     const auto number = static_cast<std::uint32_t>(match_.players.size());
-    PlayerStats& player = match_.players.emplace_back();
-    player.name = name;
-    index_.emplace(player.name, number);
+    match_.players.emplace_back().name = names_[id];
+    number_of_id_[id] = number + 1;
+    ids_in_match_.push_back(id);
     streaks_.push_back(0);
     victims_.emplace_back();
     return number;
 }
 
-void MatchScorer::Kill(std::string_view victim, std::string_view killer, Weapon weapon) {
+void MatchScorer::Kill(std::uint32_t victim, std::uint32_t killer, Weapon weapon) {
     Event();
-    const std::uint32_t k = Player(killer);
-    const std::uint32_t v = Player(victim);
-    PlayerStats& fragger = match_.players[k];
+    PlayerStats& fragger = match_.players[killer];
     ++fragger.frags;
     ++fragger.weapons[static_cast<std::size_t>(weapon)];
-    fragger.best_streak = std::max(fragger.best_streak, ++streaks_[k]);
-    std::vector<Count>& row = victims_[k];
-    if (row.size() <= v) row.resize(v + std::size_t{1}, 0);
-    ++row[v];
-    ++match_.players[v].deaths;
-    streaks_[v] = 0;
+    fragger.best_streak = std::max(fragger.best_streak, ++streaks_[killer]);
+    std::vector<Count>& row = victims_[killer];
+    if (row.size() <= victim) row.resize(victim + std::size_t{1}, 0);
+    ++row[victim];
+    ++match_.players[victim].deaths;
+    streaks_[victim] = 0;
 }
 
-void MatchScorer::SelfDeath(std::string_view name, bool suicide) {
+void MatchScorer::SelfDeath(std::uint32_t number, bool suicide) {
     Event();
-    const std::uint32_t p = Player(name);
-    PlayerStats& player = match_.players[p];
+    PlayerStats& player = match_.players[number];
     ++player.deaths;
     if (suicide) ++player.suicides;
-    streaks_[p] = 0;
+    streaks_[number] = 0;
 }
 
 }  // namespace ostrel::match

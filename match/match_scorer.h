@@ -7,7 +7,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "match/line_rules.h"
@@ -20,33 +19,45 @@ class MatchScorer {
     // Finished matches with events go to sink, ranked, with file = file_label.
     MatchScorer(std::string_view file_label, MatchSink& sink);
 
+    // The next line. At least eight bytes after it must be readable, as they are after every
+    // line that ForEachLine hands out: names are read a word at a time.
     void Line(std::string_view line);
     // Closes the last match. Call once, after the last line.
     void Finish();
 
   private:
+    void Score(const LineEvent& event);
     void Start(std::string_view map, bool by_loading);
     void Close();
     void Event();
-    std::uint32_t Player(std::string_view name);
-    void Kill(std::string_view victim, std::string_view killer, Weapon weapon);
-    void SelfDeath(std::string_view name, bool suicide);
-
-    struct Hash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view text) const {
-            return std::hash<std::string_view>{}(text);
-        }
-    };
+    // The id of a name in this file; ids stay while the file is read.
+    std::uint32_t Id(std::string_view name);
+    void Rehash(std::size_t size);
+    // The number of the player with the id in this match, added on first mention.
+    std::uint32_t Player(std::uint32_t id);
+    void Kill(std::uint32_t victim, std::uint32_t killer, Weapon weapon);
+    void SelfDeath(std::uint32_t player, bool suicide);
 
     std::string file_;
     MatchSink& sink_;
     KnownNames known_;
+    // The names of this file by id, and open addressing over them: a slot holds a name's first
+    // sixteen bytes, so that a lookup rarely looks at the name itself.
+    struct Slot {
+        std::uint64_t hash = 0;
+        std::uint64_t head = 0;
+        std::uint64_t next = 0;
+        std::uint32_t size = 0;
+        std::uint32_t id = 0;  // + 1; 0 for an empty slot
+    };
+    std::vector<std::string> names_;
+    std::vector<Slot> slots_ = std::vector<Slot>(64);
 
     Match match_;
     bool started_by_loading_ = false;
     bool has_events_ = false;
-    std::unordered_map<std::string, std::uint32_t, Hash, std::equal_to<>> index_;
+    std::vector<std::uint32_t> number_of_id_;  // by id: the match's player number + 1, or 0
+    std::vector<std::uint32_t> ids_in_match_;  // by player number
     std::vector<Count> streaks_;
     std::vector<std::vector<Count>> victims_;  // [killer][victim]: frags
 

@@ -95,6 +95,9 @@ class MatchSink {
   public:
     virtual ~MatchSink() = default;
     virtual void Add(Match&& match) = 0;
+    // False where nobody reads who fragged whom: PlayerStats::fragged is then left empty,
+    // which saves building it for every match of a long log.
+    virtual bool WantsVictims() const { return true; }
 };
 
 // The ranking everywhere: score down, then frags down, then deaths up, then the name's bytes.

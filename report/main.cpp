@@ -65,6 +65,8 @@ class MatchPrinter final : public ostrel::match::MatchSink {
         if (summary_.Add(match)) Write(writer_.Next(match));
     }
 
+    bool WantsVictims() const override { return writer_.WantsVictims(); }
+
     std::size_t found() const { return found_; }
     const ostrel::match::MatchSummary& summary() const { return summary_; }
 
@@ -77,6 +79,9 @@ class MatchPrinter final : public ostrel::match::MatchSink {
 // --match: every file's matches, summed up; unreadable files are named and passed over.
 int ReportMatches(const QStringList& files, const ostrel::MatchFormat& format,
                   std::vector<std::string> hide) {
+    // A long log's matches make a long output: written in large pieces, not line by line.
+    static char buffer[1 << 16];
+    std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
     const std::unique_ptr<ostrel::MatchWriter> writer = format.make();
     MatchPrinter printer(*writer, std::move(hide));
     StandardErrorSink messages;

@@ -2,7 +2,9 @@
 
 #include <QString>
 #include <array>
+#include <charconv>
 #include <cstddef>
+#include <cstring>
 #include <map>
 #include <vector>
 
@@ -24,6 +26,57 @@ std::string ValidUtf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).toStdString();
 }
 
+// The file's name as shown, made once for all its matches.
+class FileLabel {
+  public:
+    const std::string& operator()(const std::string& file) {
+        if (file != file_) {
+            file_ = file;
+            label_ = ValidUtf8(file);
+        }
+        return label_;
+    }
+
+  private:
+    std::string file_;
+    std::string label_;
+};
+
+// A name from the log as it is shown. Printable ASCII reads the same in Windows-1250; a long
+// log's output repeats the same names many times, so those are taken as they are.
+void AppendShownName(std::string& out, std::string_view bytes) {
+    for (const char c : bytes) {
+        if (c < 0x20 || c > 0x7E) {
+            out += DecodeName(bytes);
+            return;
+        }
+    }
+    out += bytes;
+}
+
+// The same without a copy where the name shows as it is; else decoded into scratch.
+std::string_view ShownView(const std::string& bytes, std::string& scratch) {
+    for (const char c : bytes) {
+        if (c < 0x20 || c > 0x7E) {
+            scratch = DecodeName(bytes);
+            return scratch;
+        }
+    }
+    return bytes;
+}
+
+std::string ShownName(std::string_view bytes) {
+    std::string shown;
+    AppendShownName(shown, bytes);
+    return shown;
+}
+
+void AppendNumber(std::string& out, Count number) {
+    std::array<char, 24> digits{};
+    const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), number).ptr;
+    out.append(digits.data(), end);
+}
+
 // Characters on screen, for lining up columns: UTF-8 continuation bytes take no room.
 std::size_t Width(std::string_view text) {
     std::size_t width = 0;
@@ -31,61 +84,113 @@ std::size_t Width(std::string_view text) {
     return width;
 }
 
-std::string PadRight(std::string text, std::size_t width) {
-    const std::size_t have = Width(text);
-    if (have < width) text.append(width - have, ' ');
-    return text;
+std::size_t Digits(Count number) {
+    std::size_t digits = number < 0 ? 2 : 1;
+    for (Count rest = number < 0 ? -(number / 10) : number / 10; rest != 0; rest /= 10) ++digits;
+    return digits;
 }
 
-std::string PadLeft(const std::string& text, std::size_t width) {
-    const std::size_t have = Width(text);
-    return have < width ? std::string(width - have, ' ') + text : text;
-}
+// A cell of a text table: a number, or a text with the room it takes on screen. Words are
+// left-aligned, numbers and texts that stand for numbers right-aligned.
+struct Cell {
+    Count number = 0;
+    std::string_view text;
+    std::size_t width = 0;
+    bool is_number = true;
+    bool left = false;
 
-// A table whose words (the name in the second column, and the last column where it holds
-// words) are left-aligned, and numbers right-aligned.
+    static Cell Number(Count value) { return {value, {}, Digits(value), true, false}; }
+    static Cell Words(std::string_view words, std::size_t width) {
+        return {0, words, width, false, true};
+    }
+    static Cell NumberText(std::string_view text) { return {0, text, text.size(), false, false}; }
+};
+
+// A table whose words are left-aligned and numbers right-aligned, two spaces apart, without
+// spaces at the ends of lines. Cells point at texts that live until the table is written.
 class TextTable {
   public:
-    TextTable(std::vector<std::string> header, bool words_last) : words_last_(words_last) {
-        rows_.push_back(std::move(header));
-    }
-    void Add(std::vector<std::string> row) { rows_.push_back(std::move(row)); }
+    explicit TextTable(std::vector<std::string_view> header) : header_(std::move(header)) {}
 
-    std::string Render() const {
-        std::vector<std::size_t> widths(rows_.front().size(), 0);
-        for (const auto& row : rows_) {
-            for (std::size_t c = 0; c < row.size(); ++c) {
-                widths[c] = std::max(widths[c], Width(row[c]));
-            }
+    void Clear() { cells_.clear(); }
+    void Add(const Cell& cell) { cells_.push_back(cell); }
+
+    void AppendTo(std::string& out) {
+        const std::size_t columns = header_.size();
+        widths_.assign(columns, 0);
+        for (std::size_t c = 0; c < columns; ++c) widths_[c] = header_[c].size();
+        for (std::size_t at = 0; at < cells_.size(); ++at) {
+            std::size_t& width = widths_[at % columns];
+            width = std::max(width, cells_[at].width);
         }
-        std::string out;
-        for (const auto& row : rows_) {
-            std::string line;
-            for (std::size_t c = 0; c < row.size(); ++c) {
-                if (c > 0) line += "  ";
-                const bool words = c == 1 || (words_last_ && c + 1 == row.size());
-                line += words ? PadRight(row[c], widths[c]) : PadLeft(row[c], widths[c]);
-            }
-            while (!line.empty() && line.back() == ' ') line.pop_back();
-            out += line + '\n';
+        const std::size_t start = out.size();
+        for (std::size_t c = 0; c < columns; ++c) {
+            if (c > 0) out += "  ";
+            // Titles sit over their cells: right over numbers, left over words.
+            const bool words = !cells_.empty() && cells_[c].left;
+            const std::size_t pad = widths_[c] - header_[c].size();
+            if (!words) out.append(pad, ' ');
+            out += header_[c];
+            if (words && c + 1 < columns) out.append(pad, ' ');
         }
-        return out;
+        while (out.size() > start && out.back() == ' ') out.pop_back();
+        out += '\n';
+        // The rows are long and many: their room is made at once and filled in place.
+        std::size_t room = 0;
+        for (std::size_t at = 0; at < cells_.size(); ++at) {
+            const Cell& cell = cells_[at];
+            // A cell's bytes, its padding, and the two spaces or the line end after it.
+            room += (cell.is_number ? cell.width : cell.text.size()) +
+                    (widths_[at % columns] - cell.width) + 2;
+        }
+        const std::size_t filled = out.size();
+        out.resize(filled + room);
+        char* to = out.data() + filled;
+        for (std::size_t at = 0; at < cells_.size(); ++at) {
+            const std::size_t c = at % columns;
+            const Cell& cell = cells_[at];
+            if (c > 0) {
+                to[0] = to[1] = ' ';
+                to += 2;
+            }
+            const std::size_t pad = widths_[c] - cell.width;
+            const bool last = c + 1 == columns;
+            if (!cell.left) {
+                std::memset(to, ' ', pad);
+                to += pad;
+            }
+            if (cell.is_number) {
+                to = std::to_chars(to, to + cell.width, cell.number).ptr;
+            } else {
+                std::memcpy(to, cell.text.data(), cell.text.size());
+                to += cell.text.size();
+            }
+            if (cell.left && !last) {
+                std::memset(to, ' ', pad);
+                to += pad;
+            }
+            if (last) *to++ = '\n';
+        }
+        out.resize(static_cast<std::size_t>(to - out.data()));
     }
 
   private:
-    std::vector<std::vector<std::string>> rows_;
-    bool words_last_;
+    std::vector<std::string_view> header_;
+    std::vector<Cell> cells_;
+    std::vector<std::size_t> widths_;
 };
 
-std::string CsvField(std::string_view field) {
-    if (field.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(field);
-    std::string quoted = "\"";
-    for (const char c : field) {
-        if (c == '"') quoted += '"';
-        quoted += c;
+void AppendCsvField(std::string& out, std::string_view field) {
+    if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
+        out += field;
+        return;
     }
-    quoted += '"';
-    return quoted;
+    out += '"';
+    for (const char c : field) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    out += '"';
 }
 
 // A JSON string of valid UTF-8 text.
@@ -127,7 +232,7 @@ std::string JsonPlayer(const PlayerStats& player) {
     std::map<std::string, Count> by_shown_name;
     std::vector<std::string> order;
     for (const auto& [victim, frags] : player.fragged) {
-        const std::string shown = DecodeName(victim);
+        std::string shown = ShownName(victim);
         if (by_shown_name.find(shown) == by_shown_name.end()) order.push_back(shown);
         by_shown_name[shown] += frags;
     }
@@ -136,7 +241,7 @@ std::string JsonPlayer(const PlayerStats& player) {
         if (!fragged.empty()) fragged += ", ";
         fragged += JsonNumber(shown, by_shown_name[shown]);
     }
-    return "{" + JsonField("name", JsonString(DecodeName(player.name))) + ", " +
+    return "{" + JsonField("name", JsonString(ShownName(player.name))) + ", " +
            JsonNumber("frags", player.frags) + ", " + JsonNumber("deaths", player.deaths) + ", " +
            JsonNumber("suicides", player.suicides) + ", " + JsonNumber("score", player.Score()) +
            ", " + JsonNumber("best_streak", player.best_streak) + ", " +
@@ -145,7 +250,7 @@ std::string JsonPlayer(const PlayerStats& player) {
 }
 
 std::string JsonTotalsRow(const TotalsRow& row) {
-    return "{" + JsonField("name", JsonString(DecodeName(row.name))) + ", " +
+    return "{" + JsonField("name", JsonString(ShownName(row.name))) + ", " +
            JsonNumber("frags", row.frags) + ", " + JsonNumber("deaths", row.deaths) + ", " +
            JsonNumber("suicides", row.suicides) + ", " + JsonNumber("score", row.Score()) + ", " +
            JsonNumber("matches", row.matches) + "}";
@@ -164,42 +269,63 @@ std::string JsonList(const std::vector<std::string>& items, std::string_view ind
 // Per match a header line and its table, then the totals.
 class TextWriter final : public MatchWriter {
   public:
+    bool WantsVictims() const override { return false; }
+
     std::string Next(const Match& match) override {
         ++matches_;
-        std::string out = ValidUtf8(match.file) + ": map " + MapText(match) + ", " +
+        std::string out = label_(match.file) + ": map " + MapText(match) + ", " +
                           (match.started ? "started " + *match.started : "start unknown") + "\n";
-        TextTable table({"Rank", "Name", "Score", "Frags", "Deaths", "Suicides", "K/D",
-                         "Best streak", "Favourite weapon"},
-                        true);
-        std::size_t rank = 0;
-        for (const PlayerStats& player : match.players) {
+        table_.Clear();
+        names_.resize(match.players.size());
+        kill_death_.resize(match.players.size());
+        for (std::size_t p = 0; p < match.players.size(); ++p) {
+            const PlayerStats& player = match.players[p];
+            const std::string_view name = ShownView(player.name, names_[p]);
+            kill_death_[p] = match::FormatKillDeath(player.frags, player.deaths);
             const auto favourite = match::FavouriteWeapon(player);
-            table.Add({std::to_string(++rank), DecodeName(player.name),
-                       std::to_string(player.Score()), std::to_string(player.frags),
-                       std::to_string(player.deaths), std::to_string(player.suicides),
-                       match::FormatKillDeath(player.frags, player.deaths),
-                       std::to_string(player.best_streak),
-                       favourite ? std::string(match::WeaponKey(*favourite)) : "-"});
+            const std::string_view weapon = favourite ? match::WeaponKey(*favourite) : "-";
+            for (const Cell& cell :
+                 {Cell::Number(static_cast<Count>(p + 1)), Cell::Words(name, Width(name)),
+                  Cell::Number(player.Score()), Cell::Number(player.frags),
+                  Cell::Number(player.deaths), Cell::Number(player.suicides),
+                  Cell::NumberText(kill_death_[p]), Cell::Number(player.best_streak),
+                  Cell::Words(weapon, weapon.size())}) {
+                table_.Add(cell);
+            }
         }
-        return out + table.Render() + '\n';
+        table_.AppendTo(out);
+        out += '\n';
+        return out;
     }
 
     std::string End(const std::vector<TotalsRow>& totals) override {
         std::string out =
             "Totals over " + std::to_string(matches_) + (matches_ == 1 ? " match\n" : " matches\n");
-        TextTable table({"Rank", "Name", "Score", "Frags", "Deaths", "Suicides", "K/D", "Matches"},
-                        false);
-        std::size_t rank = 0;
-        for (const TotalsRow& row : totals) {
-            table.Add({std::to_string(++rank), DecodeName(row.name), std::to_string(row.Score()),
-                       std::to_string(row.frags), std::to_string(row.deaths),
-                       std::to_string(row.suicides), match::FormatKillDeath(row.frags, row.deaths),
-                       std::to_string(row.matches)});
+        TextTable table({"Rank", "Name", "Score", "Frags", "Deaths", "Suicides", "K/D", "Matches"});
+        std::vector<std::string> names(totals.size());
+        std::vector<std::string> kill_death(totals.size());
+        for (std::size_t r = 0; r < totals.size(); ++r) {
+            const TotalsRow& row = totals[r];
+            AppendShownName(names[r], row.name);
+            kill_death[r] = match::FormatKillDeath(row.frags, row.deaths);
+            for (const Cell& cell :
+                 {Cell::Number(static_cast<Count>(r + 1)), Cell::Words(names[r], Width(names[r])),
+                  Cell::Number(row.Score()), Cell::Number(row.frags), Cell::Number(row.deaths),
+                  Cell::Number(row.suicides), Cell::NumberText(kill_death[r]),
+                  Cell::Number(row.matches)}) {
+                table.Add(cell);
+            }
         }
-        return out + table.Render();
+        table.AppendTo(out);
+        return out;
     }
 
   private:
+    FileLabel label_;
+    TextTable table_{{"Rank", "Name", "Score", "Frags", "Deaths", "Suicides", "K/D", "Best streak",
+                      "Favourite weapon"}};
+    std::vector<std::string> names_;
+    std::vector<std::string> kill_death_;
     std::size_t matches_ = 0;
 };
 
@@ -215,19 +341,36 @@ std::string CsvHeader() {
 // The header, then a row per player and match; the totals have no place in the rows.
 class CsvWriter final : public MatchWriter {
   public:
+    bool WantsVictims() const override { return false; }
+
     std::string Next(const Match& match) override {
         std::string out = header_written_ ? std::string() : CsvHeader();
         header_written_ = true;
-        const std::string head = CsvField(ValidUtf8(match.file)) + ',' +
-                                 CsvField(DecodeName(match.map)) + ',' +
-                                 CsvField(match.started.value_or("")) + ',';
+        std::string head;
+        AppendCsvField(head, label_(match.file));
+        head += ',';
+        AppendCsvField(head, ShownName(match.map));
+        head += ',';
+        AppendCsvField(head, match.started.value_or(""));
+        head += ',';
+        std::string name;
         std::size_t rank = 0;
         for (const PlayerStats& player : match.players) {
-            out += head + std::to_string(++rank) + ',' + CsvField(DecodeName(player.name)) + ',' +
-                   std::to_string(player.Score()) + ',' + std::to_string(player.frags) + ',' +
-                   std::to_string(player.deaths) + ',' + std::to_string(player.suicides) + ',' +
-                   std::to_string(player.best_streak);
-            for (const Count frags : player.weapons) out += ',' + std::to_string(frags);
+            out += head;
+            AppendNumber(out, static_cast<Count>(++rank));
+            out += ',';
+            name.clear();
+            AppendShownName(name, player.name);
+            AppendCsvField(out, name);
+            for (const Count number : {player.Score(), player.frags, player.deaths, player.suicides,
+                                       player.best_streak}) {
+                out += ',';
+                AppendNumber(out, number);
+            }
+            for (const Count frags : player.weapons) {
+                out += ',';
+                AppendNumber(out, frags);
+            }
             out += '\n';
         }
         return out;
@@ -238,6 +381,7 @@ class CsvWriter final : public MatchWriter {
     }
 
   private:
+    FileLabel label_;
     bool header_written_ = false;
 };
 
@@ -251,7 +395,7 @@ class JsonWriter final : public MatchWriter {
         std::string out = opened_ ? ",\n    " : std::string(kJsonMatchesOpen) + "\n    ";
         opened_ = true;
         return out + "{\n      " + JsonField("file", JsonString(ValidUtf8(match.file))) +
-               ",\n      " + JsonField("map", JsonString(DecodeName(match.map))) + ",\n      " +
+               ",\n      " + JsonField("map", JsonString(ShownName(match.map))) + ",\n      " +
                JsonField("started", match.started ? JsonString(*match.started) : "null") +
                ",\n      " + JsonField("players", JsonList(players, "      ")) + "\n    }";
     }
@@ -280,7 +424,7 @@ constexpr std::array<MatchFormat, 4> kFormats = {{
 }  // namespace
 
 std::string MapText(const Match& match) {
-    return match.map.empty() ? "(none)" : DecodeName(match.map);
+    return match.map.empty() ? "(none)" : ShownName(match.map);
 }
 
 std::unique_ptr<MatchWriter> MakeMatchTextWriter() {

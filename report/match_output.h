@@ -17,6 +17,8 @@ namespace ostrel {
 class MatchWriter {
   public:
     virtual ~MatchWriter() = default;
+    // False for a format that shows nobody's victims (see MatchSink::WantsVictims).
+    virtual bool WantsVictims() const { return true; }
     // The text of the next match to show (the first one also opens the output).
     virtual std::string Next(const match::Match& match) = 0;
     // The text that ends the output: the totals over the matches shown.

@@ -63,7 +63,8 @@ std::string StyleSheet() {
                       ";--odd:" + Css(p.ColorStripeOdd) + ";--text:" + Css(p.ColorText) +
                       ";--pale:" + Css(kListText) + ";--head:" + Css(kHeaderBack) + "}\n";
     css += R"css(*{box-sizing:border-box}
-body{margin:0;background:var(--form);color:var(--pale);font:15px/1.4 Tahoma,Verdana,"DejaVu Sans",sans-serif}
+body{margin:0;background:var(--form);color:var(--pale);
+font:15px/1.4 Tahoma,Verdana,"DejaVu Sans",sans-serif}
 main{max-width:62rem;margin:0 auto;padding:1rem}
 h1{font-size:1.6rem;margin:.2rem 0 .4rem}
 h2{font-size:1.3rem;margin:0 0 .3rem}
@@ -115,7 +116,8 @@ table,thead th,tbody tr:nth-child(odd),tbody tr:nth-child(even){background:#fff;
 table{white-space:normal}
 th,td{border:1px solid #999}
 tbody th,.name,.meta,.meta b{color:#000}
-td.heat{background:rgba(255,140,0,var(--heat));print-color-adjust:exact;-webkit-print-color-adjust:exact}
+td.heat{background:rgba(255,140,0,var(--heat));
+print-color-adjust:exact;-webkit-print-color-adjust:exact}
 td.zero{color:#999}
 .chart,.stack,.key{print-color-adjust:exact;-webkit-print-color-adjust:exact}
 .stack rect,.key rect{stroke:#666;stroke-width:.5;vector-effect:non-scaling-stroke}
@@ -162,7 +164,11 @@ for (const table of document.querySelectorAll("table.sortable")) {
       for (const row of rows) body.appendChild(row);
     };
     th.addEventListener("click", sort);
-    th.addEventListener("keydown", (e) => { if (e.key === "Enter" || e.key === " ") { e.preventDefault(); sort(); } });
+    th.addEventListener("keydown", (e) => {
+      if (e.key !== "Enter" && e.key !== " ") return;
+      e.preventDefault();
+      sort();
+    });
   }
 }
 )js";

@@ -76,6 +76,12 @@ has hostile '<span class="map">&lt;u&gt;kpdm2&lt;/u&gt;</span>'
 if [ -n "$real_log" ]; then
   render bloodmoney "$real_log"
   has bloodmoney '<html lang="en" class="js">'
+  # The script made every column title of the ranked and totals tables a sort button.
+  sortable=$(count bloodmoney '<table class="ranked sortable">')
+  buttons=$(count bloodmoney 'scope="col" class="sort" tabindex="0"')
+  numbers=$(count bloodmoney 'class="num sort" scope="col" tabindex="0"')
+  [ $((buttons + numbers)) -eq $(((sortable * 9) + 7)) ] ||
+    fail "bloodmoney: $buttons + $numbers sort buttons for $sortable ranked tables and the totals"
   # Every name with a kill or a death ("Buggsy" only joined and left, so he is in no match).
   for player in yakumo 'Bugsy Steam' KooglepBot_1 KooglepBot_2 KooglepBot_3 KooglepBot_4 \
     KooglepBot_5 KooglepBot_6 KooglepBot_7 KooglepBot_8; do

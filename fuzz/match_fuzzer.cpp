@@ -13,7 +13,6 @@
 #include <utility>
 #include <vector>
 
-#include "analysis/log_reader.h"
 #include "match/line_rules.h"
 #include "match/log_lines.h"
 #include "match/match_analysis.h"

@@ -24,12 +24,6 @@ bool KnownNames::Contains(std::string_view name) const {
 
 namespace {
 
-std::uint64_t Word(const char* at) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, at, sizeof word);
-    return word;
-}
-
 // A fixed text that is compared a word at a time, without a call: nearly every try fails at
 // the first word, and a call to memcmp for each of the many tries would cost more than the rest
 // of reading the line.
@@ -37,10 +31,10 @@ class Literal {
   public:
     explicit Literal(std::string_view text) : text_(text) {
         for (std::size_t at = 0; at + 8 <= text.size() && words_count_ < words_.size(); at += 8) {
-            words_[words_count_++] = Word(&text[at]);
+            words_[words_count_++] = LoadWord(&text[at]);
         }
         if (text.size() >= 8) {
-            last_ = Word(text.data() + text.size() - 8);
+            last_ = LoadWord(text.data() + text.size() - 8);
         } else {
             for (std::size_t i = 0; i < text.size(); ++i) {
                 last_ |= std::uint64_t{static_cast<unsigned char>(text[i])}
@@ -58,9 +52,9 @@ class Literal {
         const char* from = line.data() + at;
         if (text_.size() < 8) return SameBytes(from, text_.data(), text_.size());
         for (std::size_t i = 0; i < words_count_; ++i) {
-            if (Word(from + 8 * i) != words_[i]) return false;
+            if (LoadWord(from + 8 * i) != words_[i]) return false;
         }
-        return Word(from + text_.size() - 8) == last_ &&
+        return LoadWord(from + text_.size() - 8) == last_ &&
                (text_.size() <= 8 * words_.size() + 8 ||
                 SameBytes(from + 8 * words_.size(), text_.data() + 8 * words_.size(),
                           text_.size() - 8 * words_.size()));
@@ -74,7 +68,7 @@ class Literal {
         if (line.size() < text_.size() || line.back() != text_.back()) return false;
         if (text_.size() < 8 && line.size() >= 8) {
             // The line's last eight bytes, shifted so that the text's bytes remain.
-            return Word(line.data() + line.size() - 8) >> (8 * (8 - text_.size())) ==
+            return LoadWord(line.data() + line.size() - 8) >> (8 * (8 - text_.size())) ==
                    last_ >> (8 * (8 - text_.size()));
         }
         return At(line, line.size() - text_.size());

@@ -14,14 +14,15 @@
 
 namespace ostrel::match {
 
-// Whether size bytes at a and b are the same, a word at a time: names and phrases are short,
-// and a call to memcmp would cost more than the comparison.
+// The eight bytes at at, as a word.
 inline std::uint64_t LoadWord(const char* at) {
     std::uint64_t word = 0;
     std::memcpy(&word, at, sizeof word);
     return word;
 }
 
+// Whether size bytes at a and b are the same, a word at a time: names and phrases are short,
+// and a call to memcmp would cost more than the comparison.
 inline bool SameBytes(const char* a, const char* b, std::size_t size) {
     if (size < 8) {
         for (std::size_t at = 0; at < size; ++at) {
@@ -34,10 +35,6 @@ inline bool SameBytes(const char* a, const char* b, std::size_t size) {
         if (LoadWord(a + at) != LoadWord(b + at)) return false;
     }
     return LoadWord(a + size - 8) == LoadWord(b + size - 8);
-}
-
-inline bool SameName(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && SameBytes(a.data(), b.data(), a.size());
 }
 
 // A quick hash of a player's name, for lookups by view without a copy. Names are short: a word

@@ -1,7 +1,6 @@
 #include "match/match_scorer.h"
 
 #include <algorithm>
-#include <cstring>
 #include <utility>
 
 namespace ostrel::match {
@@ -105,12 +104,6 @@ void MatchScorer::Event() {
 }
 
 namespace {
-
-std::uint64_t LoadWord(const char* at) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, at, sizeof word);
-    return word;
-}
 
 // The bytes from..from + 8 of name that belong to it, as a word; the rest zero. Reads eight
 // bytes from from on, which the caller makes sure are readable.

@@ -199,6 +199,20 @@ TEST(MatchLinesTest, KillsAndWeaponsAndVictims) {
     EXPECT_EQ(bob.weapons[static_cast<std::size_t>(Weapon::Pipe)], 1);
 }
 
+TEST(MatchLinesTest, ALineFullOfMessagesTakesLinearTime) {
+    // "A bows to bows to ... B's Tommygun" splits in as many ways as it has messages; with a
+    // known name each split would be looked up, a whole victim's length each time.
+    std::string line = "A";
+    for (int i = 0; i < 200000; ++i) line += " bows to";
+    line += " B's Tommygun";
+    std::vector<Match> matches;
+    AnalyzeMatchText(CrLfLog({"Somebody else entered the game", line}), "a.log", matches);
+    ASSERT_EQ(matches.size(), 1u);
+    ASSERT_EQ(matches[0].players.size(), 2u);
+    EXPECT_EQ(matches[0].players.back().name, "A");  // no name is known: the first split
+    EXPECT_EQ(matches[0].players.front().frags, 1);
+}
+
 TEST(MatchLinesTest, KnownNamesBelongToTheirFile) {
     std::vector<Match> matches;
     AnalyzeMatchText(CrLfLog({"Tom bows to Jim entered the game"}), "one.log", matches);

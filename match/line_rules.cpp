@@ -15,11 +15,13 @@
 namespace ostrel::match {
 
 void KnownNames::Add(std::string_view name) {
-    if (!Contains(name)) names_.emplace(name);
+    if (Contains(name)) return;
+    names_.emplace(name);
+    sizes_.insert(name.size());
 }
 
 bool KnownNames::Contains(std::string_view name) const {
-    return names_.find(name) != names_.end();
+    return sizes_.count(name.size()) != 0 && names_.find(name) != names_.end();
 }
 
 namespace {

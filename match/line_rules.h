@@ -69,6 +69,9 @@ class KnownNames {
 
   private:
     std::unordered_set<std::string, NameHash, std::equal_to<>> names_;
+    // The lengths of the names: a line with a message many times over tries each length once,
+    // not each split.
+    std::unordered_set<std::size_t> sizes_;
 };
 
 enum class LineKind {

@@ -58,25 +58,21 @@ void MatchScorer::Start(std::string_view map, bool by_loading) {
 void MatchScorer::Close() {
     if (has_events_) {
         std::vector<PlayerStats>& players = match_.players;
-        std::vector<std::uint32_t> order(players.size());
-        for (std::uint32_t p = 0; p < order.size(); ++p) order[p] = p;
         if (sink_.WantsVictims()) {
-            // Players in the order of their names, so that each list of victims is built in
-            // order.
-            std::sort(order.begin(), order.end(), [&players](std::uint32_t a, std::uint32_t b) {
-                return players[a].name < players[b].name;
-            });
             for (std::size_t killer = 0; killer < players.size(); ++killer) {
                 const std::vector<Count>& row = victims_[killer];
-                std::map<std::string, Count>& fragged = players[killer].fragged;
-                for (const std::uint32_t victim : order) {
-                    if (victim < row.size() && row[victim] != 0) {
-                        fragged.emplace_hint(fragged.end(), players[victim].name, row[victim]);
-                    }
+                for (std::size_t victim = 0; victim < row.size(); ++victim) {
+                    if (row[victim] != 0)
+                        players[killer].fragged[players[victim].name] = row[victim];
                 }
             }
+            for (const auto& [pair, frags] : far_victims_) {
+                players[pair >> 32].fragged[players[pair & 0xFFFFFFFFU].name] = frags;
+            }
         }
-        std::vector<std::uint32_t> ranked = std::move(order);
+        // Ranked by moving each player once, not by sorting the players themselves.
+        std::vector<std::uint32_t> ranked(players.size());
+        for (std::uint32_t p = 0; p < ranked.size(); ++p) ranked[p] = p;
         std::sort(ranked.begin(), ranked.end(), [&players](std::uint32_t a, std::uint32_t b) {
             return RanksBefore(players[a], players[b]);
         });
@@ -95,6 +91,7 @@ void MatchScorer::Close() {
     ids_in_match_.clear();
     streaks_.clear();
     victims_.clear();
+    far_victims_.clear();
 }
 
 void MatchScorer::Event() {
@@ -177,9 +174,13 @@ void MatchScorer::Kill(std::uint32_t victim, std::uint32_t killer, Weapon weapon
     ++fragger.frags;
     ++fragger.weapons[static_cast<std::size_t>(weapon)];
     fragger.best_streak = std::max(fragger.best_streak, ++streaks_[killer]);
-    std::vector<Count>& row = victims_[killer];
-    if (row.size() <= victim) row.resize(victim + std::size_t{1}, 0);
-    ++row[victim];
+    if (victim < kNearVictims) {
+        std::vector<Count>& row = victims_[killer];
+        if (row.size() <= victim) row.resize(victim + std::size_t{1}, 0);
+        ++row[victim];
+    } else {
+        ++far_victims_[std::uint64_t{killer} << 32 | victim];
+    }
     ++match_.players[victim].deaths;
     streaks_[victim] = 0;
 }

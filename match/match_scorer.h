@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "match/line_rules.h"
@@ -59,7 +60,11 @@ class MatchScorer {
     std::vector<std::uint32_t> number_of_id_;  // by id: the match's player number + 1, or 0
     std::vector<std::uint32_t> ids_in_match_;  // by player number
     std::vector<Count> streaks_;
-    std::vector<std::vector<Count>> victims_;  // [killer][victim]: frags
+    // Who fragged whom: a row per killer over the first kNearVictims players, which is every
+    // player of a usual match, and the rest by pair, so that memory follows the frags.
+    static constexpr std::uint32_t kNearVictims = 64;
+    std::vector<std::vector<Count>> victims_;               // [killer][victim]: frags
+    std::unordered_map<std::uint64_t, Count> far_victims_;  // killer << 32 | victim: frags
 
     // The first date since the last event or match start: it dates the match it lies in if
     // that match has no date yet when its next event comes, else the next match.

@@ -199,6 +199,42 @@ TEST(MatchLinesTest, KillsAndWeaponsAndVictims) {
     EXPECT_EQ(bob.weapons[static_cast<std::size_t>(Weapon::Pipe)], 1);
 }
 
+TEST(MatchLinesTest, ALineFullOfMessagesTakesLinearTime) {
+    // "A bows to bows to ... B's Tommygun" splits in as many ways as it has messages; with a
+    // known name each split would be looked up, a whole victim's length each time.
+    std::string line = "A";
+    for (int i = 0; i < 200000; ++i) line += " bows to";
+    line += " B's Tommygun";
+    std::vector<Match> matches;
+    AnalyzeMatchText(CrLfLog({"Somebody else entered the game", line}), "a.log", matches);
+    ASSERT_EQ(matches.size(), 1u);
+    ASSERT_EQ(matches[0].players.size(), 2u);
+    EXPECT_EQ(matches[0].players.back().name, "A");  // no name is known: the first split
+    EXPECT_EQ(matches[0].players.front().frags, 1);
+}
+
+TEST(MatchLinesTest, ManyPlayersKeepWhoFraggedWhom) {
+    // Far more players than a match usually has: each fragged by the next one, and the first
+    // by the last. Memory and time follow the frags, not the players squared.
+    constexpr int kPlayers = 20000;
+    std::string log;
+    const auto name = [](int p) { return "P" + std::to_string(p); };
+    for (int p = 0; p < kPlayers; ++p) {
+        log += name(p) + " bows to " + name((p + 1) % kPlayers) + "'s Tommygun\r\n";
+    }
+    std::vector<Match> matches;
+    AnalyzeMatchText(log, "a.log", matches);
+    ASSERT_EQ(matches.size(), 1u);
+    ASSERT_EQ(matches[0].players.size(), static_cast<std::size_t>(kPlayers));
+    for (const PlayerStats& player : matches[0].players) {
+        ASSERT_EQ(player.frags, 1) << player.name;
+        ASSERT_EQ(player.deaths, 1) << player.name;
+        const int number = std::stoi(player.name.substr(1));
+        const std::map<std::string, Count> victim{{name((number + kPlayers - 1) % kPlayers), 1}};
+        ASSERT_EQ(player.fragged, victim) << player.name;
+    }
+}
+
 TEST(MatchLinesTest, KnownNamesBelongToTheirFile) {
     std::vector<Match> matches;
     AnalyzeMatchText(CrLfLog({"Tom bows to Jim entered the game"}), "one.log", matches);

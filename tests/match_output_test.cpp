@@ -62,7 +62,7 @@ TEST(MatchOutputTest, WholeDocumentFormatsSeeEveryMatchAndTheTotals) {
 }
 
 TEST(MatchOutputTest, FormatsByName) {
-    EXPECT_EQ(MatchFormatNames(), "text, csv or json");
+    EXPECT_EQ(MatchFormatNames(), "text, csv, json or html");
     ASSERT_NE(FindMatchFormat("csv"), nullptr);
     EXPECT_EQ(FindMatchFormat("csv")->name, "csv");
     EXPECT_EQ(FindMatchFormat("xml"), nullptr);

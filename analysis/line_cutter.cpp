@@ -23,7 +23,7 @@ ChunkReader::ChunkReader(TextSource& source, std::vector<char>& buffer, std::siz
       capacity_(chunk),
       buffer_(buffer),
       offset_(start) {
-    if (buffer_.size() < capacity_ + kPadding) buffer_.resize(capacity_ + kPadding);
+    if (buffer_.size() < capacity_ + kReadSlack) buffer_.resize(capacity_ + kReadSlack);
 }
 
 bool ChunkReader::Next(Region& region) {
@@ -46,7 +46,7 @@ bool ChunkReader::Next(Region& region) {
             return true;
         }
         capacity_ *= 2;
-        if (buffer_.size() < capacity_ + kPadding) buffer_.resize(capacity_ + kPadding);
+        if (buffer_.size() < capacity_ + kReadSlack) buffer_.resize(capacity_ + kReadSlack);
     }
 }
 

@@ -1,9 +1,8 @@
-#include "analysis/fast_run.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "analysis/engine/run.h"
 #include "support/logs.h"
 #include "support/message_recorder.h"
 #include "support/param_name.h"

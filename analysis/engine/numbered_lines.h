@@ -73,8 +73,8 @@ class NumberedLines {
     static std::uint32_t DroppedLineFeed(std::uint16_t entry) { return entry & 1u; }
 
     std::size_t distinct() const { return offsets_.size(); }
-    // The bytes of a distinct line, without terminator and dropped LF. At least 64 bytes and
-    // the pattern filter's read-past are readable from its start.
+    // The bytes of a distinct line, without terminator and dropped LF; kReadSlack bytes are
+    // readable after them.
     Line Distinct(std::uint32_t number) const { return Kept(offsets_[number]); }
 
   private:

@@ -1,4 +1,4 @@
-#include "analysis/numbered_lines.h"
+#include "analysis/engine/numbered_lines.h"
 
 #include <sys/mman.h>
 
@@ -13,9 +13,8 @@ namespace ostrel {
 
 namespace {
 
-// Read past a distinct line's bytes: by SameLine, and by the pattern filter from the line's
-// last block.
-constexpr std::size_t kReadable = 64 + ChunkReader::kPadding;
+// Kept lines are read past their end as lines in the reader's buffer are.
+constexpr std::size_t kReadable = kReadSlack;
 
 std::uint16_t* MapLines(std::size_t bytes) {
     void* memory = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE,

@@ -1,33 +1,21 @@
-// The analysis run as the program performs it: both passes stream the log in chunks through a
-// small buffer, number its lines by their bytes (NumberedLines) so that each distinct line is
-// looked at once, and look for all phrases or names of a pass at once (PatternFilter). A long
-// log is cut in two, and a second thread numbers the later part's lines. A log of hundreds of
-// megabytes is thus analysed in a few times the time it takes to read it. The results are
-// exactly those of DiscoverLine, ClassifyLine and TallyLine applied line by line.
+// The analysis run as the program performs it (see README.md beside this file): both passes
+// stream the log in chunks through a small buffer, number its lines by their bytes
+// (NumberedLines) so that each distinct line is looked at once, and look for all phrases or
+// names of a pass at once (PatternFilter). A long log is cut in two, and a second thread numbers
+// the later part's lines. The results are exactly those of DiscoverLine, ClassifyLine and
+// TallyLine applied line by line, since the engine decides through the same rules (rules.h).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <string_view>
 
+#include "analysis/engine/numbered_lines.h"
+#include "analysis/engine/pattern_filter.h"
 #include "analysis/match_record.h"
-#include "analysis/messages.h"
-#include "analysis/numbered_lines.h"
-#include "analysis/pattern_filter.h"
+#include "analysis/run_end.h"
 #include "analysis/text_source.h"
 
 namespace ostrel {
-
-// How a run ended; every end but Table comes with a message (ShowRunEnd).
-enum class RunEnd {
-    Table,
-    NotALog,
-    TooManyPlayers,
-    NoPlayers,
-    UnlistedPlayer,
-    // The source failed, or the second pass did not find the text of the first.
-    SourceTrouble,
-};
 
 struct RunOptions {
     std::size_t chunk = 256 * 1024;
@@ -46,8 +34,5 @@ struct RunOptions {
 
 // Runs discovery and tally over the source into record, without showing anything.
 RunEnd RunAnalysis(TextSource& source, MatchRecord& record, const RunOptions& options = {});
-
-// Shows the message that belongs to a run's end, if any.
-void ShowRunEnd(RunEnd end, const MatchRecord& record, MessageSink& messages);
 
 }  // namespace ostrel

@@ -1,0 +1,62 @@
+// The lines of a long log's later part, numbered (NumberedLines) on a thread of its own while the
+// first part is analysed, or, where there is no thread to be had, at once on this one.
+#pragma once
+
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <system_error>
+#include <thread>
+
+#include "analysis/engine/numbered_lines.h"
+#include "analysis/engine/run.h"
+#include "analysis/log_reader.h"
+#include "analysis/text_source.h"
+
+namespace ostrel {
+
+class LaterPart {
+  public:
+    LaterPart(TextSource& source, const RunOptions& options, LineEnds ends, std::uint64_t start)
+        : limits_(LimitsFor(options, source.ExpectedSize() - start)) {
+        auto number = [this, &source, chunk = options.chunk, ends, start] {
+            lines_.Number(source, chunk, ends, start, kNoLimit, limits_, cancel_);
+        };
+        if (options.parallel) {
+            try {
+                thread_ = std::thread(number);
+                return;
+            } catch (const std::system_error&) {
+                // No thread to be had: numbering on this one is slower, but no less right.
+            }
+        }
+        number();
+    }
+    LaterPart(const LaterPart&) = delete;
+    LaterPart& operator=(const LaterPart&) = delete;
+    ~LaterPart() {
+        cancel_ = true;
+        Wait();
+    }
+
+    const NumberedLines& Wait() {
+        if (thread_.joinable()) thread_.join();
+        return lines_;
+    }
+
+  private:
+    // Two bytes for each line, and at most one line in eight bytes: memory stays within a
+    // quarter of the text. Where lines are shorter, numbering stops and the pass reads on.
+    static NumberingLimits LimitsFor(const RunOptions& options, std::uint64_t bytes) {
+        NumberingLimits limits = options.limits;
+        limits.lines = std::min(limits.lines, bytes / 8 + 1024);
+        return limits;
+    }
+
+    NumberingLimits limits_;
+    NumberedLines lines_;
+    std::atomic<bool> cancel_{false};
+    std::thread thread_;
+};
+
+}  // namespace ostrel

@@ -1,6 +1,8 @@
 // ostrel-make-log: writes a realistic Kingpin console log of a given size for benchmarks.
-// The same size, player count and seed always give the same bytes, on any machine: the
-// generator uses its own random numbers and no library distribution.
+// The same size, options and seed always give the same bytes, on any machine: the generator
+// uses its own random numbers and no library distribution. Options give the shapes of log that
+// make the analysis work hardest: many distinct lines, a player who joins at the very end, and
+// LF line ends.
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
@@ -9,11 +11,11 @@
 #include <string_view>
 #include <vector>
 
-#include "bench/random.h"
+#include "support/random.h"
 
 namespace {
 
-using ostrel::Random;
+using ostrel::testing::Random;
 
 const std::vector<std::string> kNames = {
     "Bugsy",     "Nikki",      "Lefty Louie", "Scarface",  "Moe",      "Tanya",       "Mad Dog",
@@ -98,21 +100,44 @@ const std::vector<std::string_view> kNoise = {
     "num score ping name            lastmsg address               qport",
 };
 
+// Words of the chat that no two lines share in the same order; none of them is part of a
+// phrase the analysis looks for.
+const std::vector<std::string_view> kWords = {
+    "anyone", "seen",  "the",  "map",    "tonight", "again", "who",    "took",   "my",   "armor",
+    "cash",   "pipe",  "bar",  "street", "roof",    "alley", "behind", "train",  "bank", "quick",
+    "slow",   "rail",  "ammo", "pack",   "round",   "next",  "vote",   "kick",   "ban",  "server",
+    "ping",   "high",  "low",  "fps",    "drop",    "sorry", "mate",   "wait",   "here", "there",
+    "left",   "right", "top",  "floor",  "stairs",  "door",  "crate",  "barrel", "safe", "boss",
+};
+
 struct Options {
     std::uint64_t bytes = 64ULL << 20;
     std::size_t players = 16;
     std::uint64_t seed = 1;
+    std::size_t unique_percent = 0;  // lines of distinct chat and noise, in percent
+    bool late_entry = false;         // the last player enters in the last 1 % of the log
+    bool lf = false;                 // LF line ends instead of CR LF
     const char* output = nullptr;
 };
 
 class LogWriter {
   public:
     LogWriter(const Options& options)
-        : random_(options.seed), names_(PickNames(options.players, random_)) {}
+        : options_(options),
+          random_(options.seed),
+          names_(PickNames(options.players, random_)),
+          to_enter_(options.late_entry && names_.size() > 1 ? names_.size() - 1 : names_.size()) {}
 
-    // Appends one CR LF ended line to out.
-    void Line(std::string& out) {
-        if (!entered_all_) return Enter(out);
+    // Appends one line to out; at is the offset in the log where the line starts.
+    void Line(std::string& out, std::uint64_t at) {
+        if (next_to_enter_ < to_enter_) return Enter(out);
+        if (to_enter_ < names_.size() && at >= options_.bytes / 100 * 99) {
+            to_enter_ = names_.size();
+            return Enter(out);
+        }
+        if (options_.unique_percent > 0 && random_.Chance(options_.unique_percent)) {
+            return random_.Below(2) == 0 ? UniqueChat(out) : UniqueNoise(out);
+        }
         const std::size_t dice = random_.Below(100);
         if (dice < 60) return Kill(out);
         if (dice < 70) return Suicide(out);
@@ -134,16 +159,41 @@ class LogWriter {
         return picked;
     }
 
-    const std::string& AnyPlayer() { return random_.Pick(names_); }
+    // A player who has entered the game.
+    const std::string& AnyPlayer() { return names_[random_.Below(next_to_enter_)]; }
 
-    static void End(std::string& out) { out += "\r\n"; }
+    void End(std::string& out) const { out += options_.lf ? "\n" : "\r\n"; }
 
     // Every player enters before anything else names him, as on a real server.
     void Enter(std::string& out) {
-        out += names_[next_to_enter_];
+        out += names_[next_to_enter_++];
         out += " entered the game";
         End(out);
-        entered_all_ = ++next_to_enter_ == names_.size();
+    }
+
+    // Chat of a few random words: practically never the same line twice.
+    void UniqueChat(std::string& out) {
+        out += ':';
+        out += AnyPlayer();
+        out += ": ";
+        const std::size_t words = 4 + random_.Below(6);
+        for (std::size_t i = 0; i < words; ++i) {
+            if (i > 0) out += ' ';
+            out += random_.Pick(kWords);
+        }
+        End(out);
+    }
+
+    // A heartbeat or ping line with a random address and port.
+    void UniqueNoise(std::string& out) {
+        out += random_.Below(2) == 0 ? "Sending heartbeat to " : "Ping acknowledge from ";
+        for (int i = 0; i < 4; ++i) {
+            if (i > 0) out += '.';
+            out += std::to_string(1 + random_.Below(254));
+        }
+        out += ':';
+        out += std::to_string(1024 + random_.Below(64512));
+        End(out);
     }
 
     void Kill(std::string& out) {
@@ -190,10 +240,11 @@ class LogWriter {
         End(out);
     }
 
+    const Options& options_;
     Random random_;
     std::vector<std::string> names_;
+    std::size_t to_enter_;  // players entering at the start; the rest enter at the end
     std::size_t next_to_enter_ = 0;
-    bool entered_all_ = false;
 };
 
 bool ParseNumber(const char* text, std::uint64_t& value) {
@@ -210,9 +261,13 @@ bool ParseNumber(const char* text, std::uint64_t& value) {
 
 int Usage() {
     std::fputs(
-        "usage: ostrel-make-log [--players N] [--seed S] SIZE OUTPUT\n"
+        "usage: ostrel-make-log [--players N] [--seed S] [--unique P] [--late-entry] [--lf]\n"
+        "                       SIZE OUTPUT\n"
         "  SIZE in bytes, or with a K or M suffix (256M); the log ends at the first line end\n"
-        "  at or after SIZE bytes. N is 1..32 (default 16), S any number (default 1).\n",
+        "  at or after SIZE bytes. N is 1..32 (default 16), S any number (default 1).\n"
+        "  --unique P    P percent of the lines are distinct chat and noise (default 0)\n"
+        "  --late-entry  the last player enters in the last 1 % of the log\n"
+        "  --lf          LF line ends instead of CR LF\n",
         stderr);
     return 2;
 }
@@ -222,17 +277,23 @@ bool ParseArguments(int argc, char* argv[], Options& options) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         std::uint64_t value = 0;
-        if ((arg == "--players" || arg == "--seed") && i + 1 < argc) {
+        if ((arg == "--players" || arg == "--seed" || arg == "--unique") && i + 1 < argc) {
             if (!ParseNumber(argv[++i], value)) return false;
             if (arg == "--seed") options.seed = value;
             if (arg == "--players") options.players = static_cast<std::size_t>(value);
+            if (arg == "--unique") options.unique_percent = static_cast<std::size_t>(value);
+        } else if (arg == "--late-entry") {
+            options.late_entry = true;
+        } else if (arg == "--lf") {
+            options.lf = true;
         } else {
             positional.push_back(argv[i]);
         }
     }
     if (positional.size() != 2 || !ParseNumber(positional[0], options.bytes)) return false;
     options.output = positional[1];
-    return options.players >= 1 && options.players <= kNames.size();
+    return options.players >= 1 && options.players <= kNames.size() &&
+           options.unique_percent <= 100;
 }
 
 }  // namespace
@@ -253,7 +314,9 @@ int main(int argc, char* argv[]) {
     std::uint64_t written = 0;
     while (written < options.bytes) {
         chunk.clear();
-        while (chunk.size() < kChunk && written + chunk.size() < options.bytes) writer.Line(chunk);
+        while (chunk.size() < kChunk && written + chunk.size() < options.bytes) {
+            writer.Line(chunk, written + chunk.size());
+        }
         if (std::fwrite(chunk.data(), 1, chunk.size(), file) != chunk.size()) break;
         written += chunk.size();
     }

@@ -53,8 +53,8 @@ struct PlayerStats {
 };
 
 struct Match {
-    std::string file;  // as given by the user
-    std::string map;   // "" for the events before the first map start
+    std::string file;                    // as given by the user
+    std::string map;                     // "" for the events before the first map start
     std::optional<std::string> started;  // e.g. "Wed Feb 24 21:15:25 2021"
     std::vector<PlayerStats> players;    // ranked
 };

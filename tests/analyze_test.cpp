@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -21,9 +22,7 @@ using testing::CrLfLog;
 using testing::MessageRecorder;
 using testing::RecordedMessage;
 
-const std::string kOverviewLog =
-    CrLfLog({"Alice entered the game", "Bob entered the game", "Bob was mortally wounded by Alice",
-             "Bob cratered", "Alice was minced by Bob"});
+const std::string& kOverviewLog = testing::OverviewLog();
 
 TEST(AnalyzeText, OverviewLogFillsTheWholeRecord) {
     MatchRecord record;
@@ -61,6 +60,7 @@ struct OutcomeCase {
     std::string log;
     int playerCount;
     std::vector<std::string> messages;
+    friend void PrintTo(const OutcomeCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class RunOutcomeTest : public ::testing::TestWithParam<OutcomeCase> {};

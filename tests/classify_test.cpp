@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@ struct ClassifyCase {
     LineResult result;
     int victim;
     int killer;
+    friend void PrintTo(const ClassifyCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ClassifyLineTest : public ::testing::TestWithParam<ClassifyCase> {};

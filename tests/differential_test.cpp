@@ -6,11 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
-#include "bench/random.h"
+#include "analysis/classify.h"
+#include "analysis/discovery.h"
 #include "support/param_name.h"
+#include "support/random.h"
 #include "support/reference_analysis.h"
 
 namespace ostrel {
@@ -18,6 +22,7 @@ namespace {
 
 using testing::DescribeDifference;
 using testing::ProductionRun;
+using testing::Random;
 using testing::ReferenceRun;
 
 std::string Escaped(std::string_view text) {
@@ -63,9 +68,10 @@ RunOptions CutInTwo(std::uint64_t seed) {
 }
 
 std::string Describe(const RunOptions& options) {
-    return "chunk " + std::to_string(options.chunk) + ", cut at " +
-           std::to_string(options.split_share) + "/1000, " +
-           (options.parallel ? "two threads" : "one thread") + ", limits " +
+    return "chunk " + std::to_string(options.chunk) + ", " +
+           (options.kernel == FilterKernel::Portable ? "portable" : "best") + " filter, cut from " +
+           std::to_string(options.split_from) + " bytes at " + std::to_string(options.split_share) +
+           "/1000, " + (options.parallel ? "two threads" : "one thread") + ", limits " +
            std::to_string(options.limits.lines) + " lines, " +
            std::to_string(options.limits.distinct) + " distinct, " +
            std::to_string(options.limits.longest) + " longest, " +
@@ -75,6 +81,7 @@ std::string Describe(const RunOptions& options) {
 struct LogCase {
     const char* name;
     std::string log;
+    friend void PrintTo(const LogCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class HandMadeLogTest : public ::testing::TestWithParam<LogCase> {};
@@ -163,14 +170,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "A bows to B\r\n"}),
     testing::ByCaseName());
 
-const std::vector<std::string> kPresence = {
-    "was kicked",       "checked out",     "is being",        "was maimed",
-    "was minced",       "accepted",        "blew himself up", "blew herself up",
-    "entered the game", "couldn't escape", "bows to",         "was mortally wounded by",
-    "roasted in",
-};
-const std::vector<std::string> kSuicide = {"cratered", "blew h", "tripped on his own grenade",
-                                           "tripped on her own grenade"};
+const std::vector<std::string> kPresence(PresencePhrases.begin(), PresencePhrases.end());
+const std::vector<std::string> kSuicide(SuicidePhrases.begin(), SuicidePhrases.end());
 const std::vector<std::string> kFiller = {" ",  "'s rocket", ": ",    "was ",        "kick",
                                           "ed", "by",        "blew ", "tripped on ", "crat",
                                           "\t", "lol",       "."};
@@ -267,44 +268,50 @@ class LogMaker {
     std::vector<std::string> names_;
 };
 
-TEST(RandomLogs, GiveTheReferenceOutcome) {
-    constexpr std::uint64_t kLogs = 4000;
+// How the program runs a random log: as it always does; streamed in chunks of any size, which
+// cut lines, names and phrases, with the portable filter of machines without a vector unit or
+// the best one; or cut in two (CutInTwo).
+struct RandomLogCase {
+    const char* name;
+    std::uint64_t logs;                                        // made from the seeds 1 to logs
+    std::optional<RunOptions> (*options)(std::uint64_t seed);  // none: the usual run
+    friend void PrintTo(const RandomLogCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class RandomLogTest : public ::testing::TestWithParam<RandomLogCase> {};
+
+TEST_P(RandomLogTest, GivesTheReferenceOutcome) {
+    const RandomLogCase& c = GetParam();
     std::uint64_t tallied = 0;
-    for (std::uint64_t seed = 1; seed <= kLogs; ++seed) {
+    for (std::uint64_t seed = 1; seed <= c.logs; ++seed) {
         const std::string log = LogMaker(seed).Make();
         const testing::RunOutcome expected = ReferenceRun(log);
-        const std::string difference = DescribeDifference(expected, ProductionRun(log));
-        ASSERT_EQ(difference, "") << "seed " << seed << ", log: \"" << Escaped(log) << '"';
+        const std::optional<RunOptions> options = c.options(seed);
+        const std::string difference = DescribeDifference(
+            expected, options ? ProductionRun(log, *options) : ProductionRun(log));
+        ASSERT_EQ(difference, "") << "seed " << seed << (options ? ", " + Describe(*options) : "")
+                                  << ", log: \"" << Escaped(log) << '"';
         if (HasResults(expected.record)) ++tallied;
     }
     // Logs that stop in discovery never exercise the tally; most must get through.
-    EXPECT_GT(tallied, kLogs / 2);
+    EXPECT_GT(tallied, c.logs / 2);
 }
 
-// Lines, names and phrases cut by the ends of the chunks that the run streams the text in, and
-// the portable filter that machines without a vector unit use.
-TEST(RandomLogs, GiveTheReferenceOutcomeWithAnyChunkSizeAndFilter) {
-    for (std::uint64_t seed = 1; seed <= 1500; ++seed) {
-        const std::string log = LogMaker(seed).Make();
-        const testing::RunOutcome expected = ReferenceRun(log);
-        const RunOptions options{1 + seed % 70,
-                                 seed % 2 == 0 ? FilterKernel::Portable : FilterKernel::Best};
-        const std::string difference = DescribeDifference(expected, ProductionRun(log, options));
-        ASSERT_EQ(difference, "") << "seed " << seed << ", chunk " << options.chunk << ", log: \""
-                                  << Escaped(log) << '"';
-    }
-}
-
-TEST(RandomLogs, GiveTheReferenceOutcomeWhenCutInTwo) {
-    for (std::uint64_t seed = 1; seed <= 3000; ++seed) {
-        const std::string log = LogMaker(seed).Make();
-        const RunOptions options = CutInTwo(seed);
-        const std::string difference =
-            DescribeDifference(ReferenceRun(log), ProductionRun(log, options));
-        ASSERT_EQ(difference, "") << "seed " << seed << ", " << Describe(options) << ", log: \""
-                                  << Escaped(log) << '"';
-    }
-}
+INSTANTIATE_TEST_SUITE_P(
+    RandomLogs, RandomLogTest,
+    ::testing::Values(RandomLogCase{"UsualRun", 4000,
+                                    [](std::uint64_t) { return std::optional<RunOptions>(); }},
+                      RandomLogCase{"AnyChunkSizeAndFilter", 1500,
+                                    [](std::uint64_t seed) {
+                                        return std::optional<RunOptions>(RunOptions{
+                                            1 + seed % 70, seed % 2 == 0 ? FilterKernel::Portable
+                                                                         : FilterKernel::Best});
+                                    }},
+                      RandomLogCase{"CutInTwo", 3000,
+                                    [](std::uint64_t seed) {
+                                        return std::optional<RunOptions>(CutInTwo(seed));
+                                    }}),
+    testing::ByCaseName());
 
 }  // namespace
 }  // namespace ostrel

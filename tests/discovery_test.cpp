@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@ struct DiscoveryCase {
     const char* name;
     std::vector<std::string> lines;
     std::vector<std::string> players;
+    friend void PrintTo(const DiscoveryCase& c, std::ostream* os) { *os << c.name; }
 };
 
 // Runs discovery over whole lines (no empty ones) and returns the names found.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "analysis/engine/run.h"
@@ -39,6 +40,7 @@ struct TroubleCase {
     const char* name;
     int reads_before_failure;
     std::size_t later_size;
+    friend void PrintTo(const TroubleCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class SourceTroubleTest : public ::testing::TestWithParam<TroubleCase> {};

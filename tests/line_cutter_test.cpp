@@ -5,10 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "bench/random.h"
+#include "support/random.h"
 
 namespace ostrel {
 namespace {
+
+using testing::Random;
 
 // A text of a few kinds of bytes, rich in CR, LF and their pairs.
 std::string RandomText(Random& random, std::size_t size) {

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -32,6 +33,7 @@ struct ReaderCase {
     const char* name;
     std::string text;
     std::vector<std::string> lines;
+    friend void PrintTo(const ReaderCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class LogLinesTest : public ::testing::TestWithParam<ReaderCase> {};

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,7 @@ struct NumberingCase {
     NumberingLimits limits;
     std::vector<std::string> lines;
     std::uint64_t stop;
+    friend void PrintTo(const NumberingCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class NumberingTest : public ::testing::TestWithParam<NumberingCase> {};

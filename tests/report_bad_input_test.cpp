@@ -14,7 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "support/logs.h"
 #include "support/param_name.h"
+#include "support/random.h"
 #include "support/run_program.h"
 
 namespace ostrel {
@@ -22,6 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
+using testing::CrLfLog;
 using testing::ProgramLimits;
 using testing::ProgramResult;
 using testing::RunProgram;
@@ -34,22 +37,13 @@ void WriteFile(const fs::path& path, const std::string& bytes) {
     ASSERT_TRUE(file.good()) << path;
 }
 
-std::string CrLf(std::initializer_list<std::string> lines) {
-    std::string text;
-    for (const std::string& line : lines) text += line + "\r\n";
-    return text;
-}
-
-// Bytes from a fixed xorshift sequence, so that the "random" file is the same on every run.
+// Bytes from a seeded sequence, so that the "random" file is the same on every run.
 std::string RandomBytes(std::size_t size, std::uint64_t seed, bool withCarriageReturns) {
     std::string bytes;
     bytes.reserve(size);
-    std::uint64_t state = seed;
+    testing::Random random(seed);
     while (bytes.size() < size) {
-        state ^= state << 13;
-        state ^= state >> 7;
-        state ^= state << 17;
-        const auto byte = static_cast<char>(state >> 56);
+        const auto byte = static_cast<char>(random.Next() >> 56);
         if (!withCarriageReturns && byte == '\r') continue;
         bytes += byte;
     }
@@ -82,18 +76,18 @@ void WriteLongLine(const fs::path& path) {
     line.append(10 * kMiB - 1 - line.size(), 'z');
     line += "Alice";
     WriteFile(path,
-              CrLf({"Alice entered the game", "Bob entered the game", line, "Bob cratered."}));
+              CrLfLog({"Alice entered the game", "Bob entered the game", line, "Bob cratered."}));
 }
 
 // Alice frags Bob 100,000 times, more than any 16-bit counter holds; Bob frags her three times
 // in between, and she kills herself twice.
 void WriteManyFrags(const fs::path& path) {
-    std::string text = CrLf({"Alice entered the game", "Bob entered the game"});
+    std::string text = CrLfLog({"Alice entered the game", "Bob entered the game"});
     for (int i = 1; i <= 100000; ++i) {
         text += "Bob was mortally wounded by Alice's shrapnel\r\n";
         if (i % 40000 == 0) text += "Alice was minced by Bob's rocket\r\n";
     }
-    text += CrLf({"Alice was minced by Bob's rocket", "Alice cratered.", "Alice cratered."});
+    text += CrLfLog({"Alice was minced by Bob's rocket", "Alice cratered.", "Alice cratered."});
     WriteFile(path, text);
 }
 
@@ -139,9 +133,10 @@ std::vector<BadInputCase> BadInputCases() {
         {"NulBytes",
          [](const fs::path& log) {
              using namespace std::string_literals;
-             WriteFile(log, CrLf({"A\0b entered the game"s, "A\0c entered the game"s,
-                                  "\0\0\0: gg \0"s, "A\0c was mortally wounded by A\0b's shrapnel"s,
-                                  "A\0c tripped on his own grenade."s}));
+             WriteFile(
+                 log, CrLfLog({"A\0b entered the game"s, "A\0c entered the game"s, "\0\0\0: gg \0"s,
+                               "A\0c was mortally wounded by A\0b's shrapnel"s,
+                               "A\0c tripped on his own grenade."s}));
          },
          0,
          " 01.) A\uFFFDb\n"
@@ -153,10 +148,10 @@ std::vector<BadInputCase> BadInputCases() {
         // 0x81, 0x83, 0x88, 0x90 and 0x98 have no character in Windows-1250; 0x8A and 0x9A do.
         {"Cp1250UndefinedBytes",
          [](const fs::path& log) {
-             WriteFile(log, CrLf({"\x81\x83 entered the game", "Ra\x88\x90\x98 entered the game",
-                                  "\x8a\x9a entered the game",
-                                  "Ra\x88\x90\x98 was mortally wounded by \x81\x83's shrapnel",
-                                  "\x8a\x9a bows to \x81\x83's Tommygun"}));
+             WriteFile(log, CrLfLog({"\x81\x83 entered the game", "Ra\x88\x90\x98 entered the game",
+                                     "\x8a\x9a entered the game",
+                                     "Ra\x88\x90\x98 was mortally wounded by \x81\x83's shrapnel",
+                                     "\x8a\x9a bows to \x81\x83's Tommygun"}));
          },
          0,
          " 01.) \uFFFD\uFFFD\n"

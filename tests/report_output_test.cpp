@@ -20,9 +20,7 @@ MatchRecord Analyze(const std::string& log) {
     return record;
 }
 
-const std::string kOverviewLog = testing::CrLfLog({"Alice entered the game", "Bob entered the game",
-                                                   "Bob was mortally wounded by Alice",
-                                                   "Bob cratered", "Alice was minced by Bob"});
+const std::string& kOverviewLog = testing::OverviewLog();
 
 TEST(ReportFormat, ParsesTheThreeNames) {
     ReportFormat format{};

@@ -1,4 +1,5 @@
-// Helpers for writing small logs in tests.
+// Small logs for tests: lines joined the way the game writes them, and the five-line log of a
+// short match between Alice and Bob that many tests start from.
 #pragma once
 
 #include <initializer_list>
@@ -8,13 +9,10 @@
 namespace ostrel::testing {
 
 // Joins lines the way the game writes them: each ended by CR LF.
-inline std::string CrLfLog(std::initializer_list<std::string_view> lines) {
-    std::string text;
-    for (const std::string_view line : lines) {
-        text += line;
-        text += "\r\n";
-    }
-    return text;
-}
+std::string CrLfLog(std::initializer_list<std::string_view> lines);
+
+// Alice and Bob enter, Alice frags Bob, Bob craters, Bob frags Alice; CR LF ends. The same
+// bytes as tests/data/overview.log.
+const std::string& OverviewLog();
 
 }  // namespace ostrel::testing

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/app_info.h"
 #include "analysis/messages.h"
 #include "analysis/tally.h"
 #include "results/palette.h"
@@ -44,12 +45,16 @@ class MessageRecorder final : public ostrel::MessageSink {
     std::vector<ShownMessage> shown;
 };
 
+// The version as the top CMakeLists.txt sets it.
+const QString kVersion = QString::fromUtf8(ostrel::kVersionText.data(),
+                                           static_cast<qsizetype>(ostrel::kVersionText.size()));
+
 const QString kStartInfo =
-    QStringLiteral("Select LOG file (example: qconsole.log)    BUILD: 0.1.1");
+    QStringLiteral("Select LOG file (example: qconsole.log)    BUILD: ") + kVersion;
 
 QString ResultsInfo(const QString& fileName) {
     return QStringLiteral("FILE: ") + fileName +
-           QStringLiteral("    LEGEND: T = total, F = frags, S = suicides     BUILD: 0.1.1");
+           QStringLiteral("    LEGEND: T = total, F = frags, S = suicides     BUILD: ") + kVersion;
 }
 
 // Joins lines with the game's CR LF line ends.

@@ -1,12 +1,13 @@
 // A small deterministic random number generator (splitmix64): tiny, fast and fully defined, so
-// that a seed makes the same log on every machine. Shared by the log generator and the tests.
+// that a seed makes the same log on every machine. Shared by the tests, the fuzz target and the
+// benchmark's log generator.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
-namespace ostrel {
+namespace ostrel::testing {
 
 class Random {
   public:
@@ -29,4 +30,4 @@ class Random {
     std::uint64_t state_;
 };
 
-}  // namespace ostrel
+}  // namespace ostrel::testing

@@ -17,10 +17,12 @@ namespace ostrel {
 
 class LaterPart {
   public:
-    LaterPart(TextSource& source, const RunOptions& options, LineEnds ends, std::uint64_t start)
-        : limits_(LimitsFor(options, source.ExpectedSize() - start)) {
-        auto number = [this, &source, chunk = options.chunk, ends, start] {
-            lines_.Number(source, chunk, ends, start, kNoLimit, limits_, cancel_);
+    // Numbers the lines from start up to end (where a line starts, or kNoLimit).
+    LaterPart(TextSource& source, const RunOptions& options, LineEnds ends, std::uint64_t start,
+              std::uint64_t end)
+        : limits_(LimitsFor(options, std::min(source.ExpectedSize(), end) - start)) {
+        auto number = [this, &source, chunk = options.chunk, ends, start, end] {
+            lines_.Number(source, chunk, ends, start, end, limits_, cancel_);
         };
         if (options.parallel) {
             try {

@@ -72,11 +72,11 @@ Flow Stream(const Reading& reading, LineWalker<Pass>& walker, std::uint64_t star
 
 constexpr std::uint64_t kNoSplit = 0;
 
-// Where a long log is cut in two: at the first line start from the chosen share of its
-// expected size on. kNoSplit for a short log, or where no line starts near there; none when the
-// source failed.
-std::optional<std::uint64_t> SplitPoint(const Reading& reading) {
-    const std::uint64_t size = reading.source.ExpectedSize();
+// Where a long stretch from the text's start up to end is cut in two: at the first line start
+// from the chosen share of its expected size on. kNoSplit for a short one, or where no line
+// starts near there; none when the source failed.
+std::optional<std::uint64_t> SplitPoint(const Reading& reading, std::uint64_t end) {
+    const std::uint64_t size = std::min(reading.source.ExpectedSize(), end);
     if (size == UINT64_MAX || size < reading.options.split_from || size < 2) return kNoSplit;
     const unsigned share = std::min(reading.options.split_share, 1000u);
     const std::uint64_t from = size / 1000 * share + size % 1000 * share / 1000;
@@ -92,18 +92,19 @@ std::optional<std::uint64_t> SplitPoint(const Reading& reading) {
     return split < size ? split : kNoSplit;
 }
 
-// The first pass over the whole log. Lines are numbered first (NumberedLines) and the pass
-// goes through the numbers, looking at each distinct line once; it reads and looks at the lines
-// themselves only where numbering stopped. A long log is cut in two, and a second thread
-// numbers the later part while this one works on the first.
-Flow RunFirstPass(const Reading& reading, FirstPass& first) {
+// Takes a pass through the lines from the text's start up to end. Lines are numbered first
+// (NumberedLines) and the pass goes through the numbers, looking at each distinct line once; it
+// reads and looks at the lines themselves only where numbering stopped. A long stretch is cut in
+// two, and a second thread numbers the later part while this one works on the first.
+template <class Pass>
+Flow WalkNumbered(const Reading& reading, LineWalker<Pass>& walker, std::uint64_t end,
+                  StretchEnd kind) {
     const RunOptions& options = reading.options;
-    LineWalker<FirstPass> walker(reading.ends, options.kernel, first);
-    const std::optional<std::uint64_t> split = SplitPoint(reading);
+    const std::optional<std::uint64_t> split = SplitPoint(reading, end);
     if (!split) return Flow::SourceFailed;
     std::optional<LaterPart> later;
-    if (*split != kNoSplit) later.emplace(reading.source, options, reading.ends, *split);
-    const std::uint64_t first_end = *split != kNoSplit ? *split : kNoLimit;
+    if (*split != kNoSplit) later.emplace(reading.source, options, reading.ends, *split, end);
+    const std::uint64_t first_end = *split != kNoSplit ? *split : end;
 
     std::uint64_t numbered_to = 0;
     {
@@ -119,7 +120,7 @@ Flow RunFirstPass(const Reading& reading, FirstPass& first) {
         if (!numbered.ok()) return Flow::SourceFailed;
         numbered_to = numbered.stop();
     }
-    const StretchEnd first_kind = later ? StretchEnd::LineStart : StretchEnd::Text;
+    const StretchEnd first_kind = later ? StretchEnd::LineStart : kind;
     if (const Flow flow = Stream(reading, walker, numbered_to, first_end, first_kind);
         flow != Flow::Going) {
         return flow;
@@ -130,7 +131,7 @@ Flow RunFirstPass(const Reading& reading, FirstPass& first) {
     if (!numbered.ok()) return Flow::SourceFailed;
     walker.ForgetNumbers();
     if (const Flow flow = walker.Replay(numbered); flow != Flow::Going) return flow;
-    return Stream(reading, walker, numbered.stop(), kNoLimit, StretchEnd::Text);
+    return Stream(reading, walker, numbered.stop(), end, kind);
 }
 
 // Adds the counts of the later lines after those of the earlier ones. The later lines are
@@ -159,7 +160,8 @@ Attempt RunWithEnds(const Reading& reading, MatchRecord& record) {
     record.PlayerCount = 0;
     MatchRecord later;
     FirstPass first(record, later);
-    switch (RunFirstPass(reading, first)) {
+    LineWalker<FirstPass> first_walker(reading.ends, reading.options.kernel, first);
+    switch (WalkNumbered(reading, first_walker, kNoLimit, StretchEnd::Text)) {
         case Flow::Going:
             break;
         case Flow::Stopped:
@@ -174,7 +176,7 @@ Attempt RunWithEnds(const Reading& reading, MatchRecord& record) {
     ResetTally(record);
     CountAgain again(record);
     LineWalker<CountAgain> walker(reading.ends, reading.options.kernel, again);
-    const Flow flow = Stream(reading, walker, 0, first.count_again(), StretchEnd::AfterLine);
+    const Flow flow = WalkNumbered(reading, walker, first.count_again(), StretchEnd::AfterLine);
     again.Finish();
     switch (flow) {
         case Flow::Going:

@@ -45,10 +45,15 @@ struct TroubleCase {
 
 class SourceTroubleTest : public ::testing::TestWithParam<TroubleCase> {};
 
+// Without numbering, so that the recount reads its lines again. Where it goes through numbered
+// lines instead, a file cut short in between is caught by AnalyzeLog, which compares the file's
+// size and times after the run.
 TEST_P(SourceTroubleTest, EndsTheRunWithoutAMessage) {
     TroubledSource source(kLog, GetParam().reads_before_failure, GetParam().later_size);
     MatchRecord record;
-    const RunEnd end = RunAnalysis(source, record, RunOptions{8, FilterKernel::Best});
+    RunOptions options{8, FilterKernel::Best};
+    options.limits.lines = 0;
+    const RunEnd end = RunAnalysis(source, record, options);
     EXPECT_EQ(end, RunEnd::SourceTrouble);
     testing::MessageRecorder messages;
     ShowRunEnd(end, record, messages);

@@ -20,7 +20,7 @@ class LaterPart {
     // Numbers the lines from start up to end (where a line starts, or kNoLimit).
     LaterPart(TextSource& source, const RunOptions& options, LineEnds ends, std::uint64_t start,
               std::uint64_t end)
-        : limits_(LimitsFor(options, std::min(source.ExpectedSize(), end) - start)) {
+        : limits_(WithinAQuarter(options.limits, std::min(source.ExpectedSize(), end) - start)) {
         auto number = [this, &source, chunk = options.chunk, ends, start, end] {
             lines_.Number(source, chunk, ends, start, end, limits_, cancel_);
         };
@@ -47,14 +47,6 @@ class LaterPart {
     }
 
   private:
-    // Two bytes for each line, and at most one line in eight bytes: memory stays within a
-    // quarter of the text. Where lines are shorter, numbering stops and the pass reads on.
-    static NumberingLimits LimitsFor(const RunOptions& options, std::uint64_t bytes) {
-        NumberingLimits limits = options.limits;
-        limits.lines = std::min(limits.lines, bytes / 8 + 1024);
-        return limits;
-    }
-
     NumberingLimits limits_;
     NumberedLines lines_;
     std::atomic<bool> cancel_{false};

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "analysis/engine/line_cache.h"
@@ -55,20 +56,35 @@ class LineWalker {
         return Flow::Stopped;
     }
 
-    // Goes through numbered lines as Walk goes through a region, looking at the bytes of each
-    // distinct line once for each set of patterns.
+    // Goes through the lines of the region last numbered as Walk goes through a region, looking
+    // at the bytes of each distinct line once for each set of patterns.
     Flow Replay(const NumberedLines& numbered) {
+        return ReplayLines(numbered, numbered.lines(), numbered.start(), kNoLimit);
+    }
+    // The same through all numbered lines, up to the line that ends at limit (where a line
+    // starts) or the last one.
+    Flow ReplayAll(const NumberedLines& numbered, std::uint64_t limit) {
+        return ReplayLines(numbered, numbered.all_lines(), numbered.origin(), limit);
+    }
+
+    // Numbers given by Replay from now on belong to another table of lines.
+    void ForgetNumbers() { known_.clear(); }
+
+  private:
+    Flow ReplayLines(const NumberedLines& numbered, std::span<const std::uint16_t> lines,
+                     std::uint64_t start, std::uint64_t limit) {
         // Lines numbered since the last call have nothing known yet.
         for (std::size_t number = known_.size(); number < numbered.distinct(); ++number) {
             const auto length = numbered.Distinct(static_cast<std::uint32_t>(number)).length;
             known_.push_back({0, static_cast<std::uint16_t>(length + 1), {}});
         }
-        std::uint64_t after = numbered.start();
+        std::uint64_t after = start;
         // The loop for lines seen before is kept small, so that its state stays in registers.
-        for (const std::uint16_t entry : numbered.lines()) {
+        for (const std::uint16_t entry : lines) {
             assert(NumberedLines::NumberOf(entry) < known_.size());
             Known& line = known_[NumberedLines::NumberOf(entry)];
             after += line.span + NumberedLines::DroppedLineFeed(entry);
+            if (after > limit) break;
             if (line.patterns == patterns_taken_) [[likely]] {
                 if (pass_.Repeat(line.action) == Next::Stop) return Flow::Stopped;
             } else if (!Learn(numbered, NumberedLines::NumberOf(entry), after, line)) {
@@ -78,10 +94,6 @@ class LineWalker {
         return Flow::Going;
     }
 
-    // Numbers given by Replay from now on belong to another table of lines.
-    void ForgetNumbers() { known_.clear(); }
-
-  private:
     // What the pass did with a numbered line, and the set of patterns it was found with.
     // Invariant: action is the pass' action for the line under set `patterns` (0: none yet), and
     // span is the line's length plus its terminator.

@@ -47,10 +47,7 @@ void NumberedLines::Number(TextSource& source, std::size_t chunk, LineEnds ends,
 bool NumberedLines::NumberRegions(TextSource& source, std::vector<char>& buffer, std::size_t chunk,
                                   LineEnds ends, std::uint64_t start, std::uint64_t end,
                                   const NumberingLimits& limits, const RegionDone& region_done) {
-    NumberingLimits per_region = limits;
-    // A line takes a byte at least, and a region holds a chunk or one line more.
-    per_region.lines = std::min<std::uint64_t>(limits.lines, chunk + limits.longest + 1);
-    Prepare(start, per_region);
+    Prepare(start, limits);
     const std::atomic<bool> never{false};
     return Run(source, buffer, chunk, ends, end, never, &region_done);
 }
@@ -60,7 +57,7 @@ void NumberedLines::Prepare(std::uint64_t start, const NumberingLimits& limits) 
     limits_.distinct = std::min<std::uint32_t>(limits_.distinct, 32767);
     limits_.bytes = std::min<std::size_t>(limits_.bytes, UINT32_MAX);  // a slot holds the offset
     limits_.longest = std::min<std::size_t>({limits_.longest, limits_.bytes, 32767});
-    start_ = stop_ = start;
+    origin_ = start_ = stop_ = start;
     slots_.assign(1024, 0);
     slot_mask_ = slots_.size() - 1;
 }
@@ -99,9 +96,9 @@ bool NumberedLines::Run(TextSource& source, std::vector<char>& buffer, std::size
             stop_ = region.offset + span.end + 1;
             return true;
         });
-        if (region_done != nullptr && line_count_ > 0) {
+        if (region_done != nullptr && line_count_ > first_of_region_) {
             if (!(*region_done)(*this)) return false;
-            line_count_ = 0;
+            first_of_region_ = line_count_;
             start_ = stop_;
         }
         if (!going) return true;

@@ -5,6 +5,7 @@
 // each distinct line only once.
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -27,6 +28,14 @@ struct NumberingLimits {
     std::size_t bytes = 8 << 20;     // kept for all distinct lines: each its bytes and two
 };
 
+// The limits with room for at most one numbered line in eight bytes of a text of the given
+// length: the numbers then take at most a quarter of its size. Where lines are shorter,
+// numbering stops and the analysis reads on by itself.
+inline NumberingLimits WithinAQuarter(NumberingLimits limits, std::uint64_t bytes) {
+    limits.lines = std::min<std::uint64_t>(limits.lines, bytes / 8 + 1024);
+    return limits;
+}
+
 // Gives back the memory of numbered lines.
 struct UnmapLines {
     std::size_t bytes = 0;
@@ -48,25 +57,30 @@ class NumberedLines {
                 std::uint64_t end, const NumberingLimits& limits,
                 const std::atomic<bool>& cancel) noexcept;
 
-    // Called with the lines of each region as soon as they are numbered; start() is then where
-    // they start. False stops the numbering.
+    // Called with the lines of each region as soon as they are numbered: lines() and start()
+    // are then the region's. False stops the numbering.
     using RegionDone = std::function<bool(const NumberedLines&)>;
 
-    // The same, region by region: each region's lines go to region_done and make room for the
-    // next, so that memory does not grow with the text. Returns false when region_done did;
-    // what region_done or a lack of memory throws passes on.
+    // The same, region by region: each region's lines go to region_done as soon as they are
+    // numbered, and all of them stay for a second look (all_lines()). Returns false when
+    // region_done did; what region_done or a lack of memory throws passes on.
     bool NumberRegions(TextSource& source, std::vector<char>& buffer, std::size_t chunk,
                        LineEnds ends, std::uint64_t start, std::uint64_t end,
                        const NumberingLimits& limits, const RegionDone& region_done);
 
     // False when the source failed.
     bool ok() const { return ok_; }
+    // Where the lines of lines() start.
     std::uint64_t start() const { return start_; }
+    // Where the lines of all_lines() start.
+    std::uint64_t origin() const { return origin_; }
     // Where the first line that was not numbered starts.
     std::uint64_t stop() const { return stop_; }
 
-    // The numbered lines in order, as entries: see NumberOf and DroppedLineFeed.
-    std::span<const std::uint16_t> lines() const { return {lines_.get(), line_count_}; }
+    // The numbered lines in order, as entries: see NumberOf and DroppedLineFeed. Those of the
+    // last region handed to RegionDone, or all of them.
+    std::span<const std::uint16_t> lines() const { return all_lines().subspan(first_of_region_); }
+    std::span<const std::uint16_t> all_lines() const { return {lines_.get(), line_count_}; }
     static std::uint32_t NumberOf(std::uint16_t entry) { return entry >> 1u; }
     // 1 when the line starts with the LF that ReadLine drops after a CR, else 0. With the
     // line's length and terminator it tells where the next line starts.
@@ -94,6 +108,7 @@ class NumberedLines {
              std::uint64_t end, const std::atomic<bool>& cancel, const RegionDone* region_done);
 
     NumberingLimits limits_;
+    std::uint64_t origin_ = 0;
     std::uint64_t start_ = 0;
     std::uint64_t stop_ = 0;
     bool ok_ = true;
@@ -103,6 +118,7 @@ class NumberedLines {
     // memory costs more than its bytes suggest.
     std::unique_ptr<std::uint16_t, UnmapLines> lines_;
     std::size_t line_count_ = 0;
+    std::size_t first_of_region_ = 0;
     // Where each distinct line is kept.
     std::vector<std::uint32_t> offsets_;
     // Open addressing, each slot 0 or a line's hash tag (16 bits), number plus one (16 bits)

@@ -92,46 +92,72 @@ std::optional<std::uint64_t> SplitPoint(const Reading& reading, std::uint64_t en
     return split < size ? split : kNoSplit;
 }
 
-// Takes a pass through the lines from the text's start up to end. Lines are numbered first
-// (NumberedLines) and the pass goes through the numbers, looking at each distinct line once; it
-// reads and looks at the lines themselves only where numbering stopped. A long stretch is cut in
-// two, and a second thread numbers the later part while this one works on the first.
-template <class Pass>
-Flow WalkNumbered(const Reading& reading, LineWalker<Pass>& walker, std::uint64_t end,
-                  StretchEnd kind) {
-    const RunOptions& options = reading.options;
-    const std::optional<std::uint64_t> split = SplitPoint(reading, end);
-    if (!split) return Flow::SourceFailed;
+// What the first pass numbered, kept for the recount.
+struct Numbering {
+    NumberedLines first;
+    // Where the first part ends: where the later part starts, or kNoLimit.
+    std::uint64_t first_end = kNoLimit;
     std::optional<LaterPart> later;
-    if (*split != kNoSplit) later.emplace(reading.source, options, reading.ends, *split, end);
-    const std::uint64_t first_end = *split != kNoSplit ? *split : end;
+};
 
-    std::uint64_t numbered_to = 0;
-    {
-        NumberedLines numbered;
-        Flow flow = Flow::Going;
-        numbered.NumberRegions(reading.source, reading.buffer, options.chunk, reading.ends, 0,
-                               first_end, options.limits,
-                               [&walker, &flow](const NumberedLines& lines) {
-                                   flow = walker.Replay(lines);
-                                   return flow == Flow::Going;
-                               });
-        if (flow != Flow::Going) return flow;
-        if (!numbered.ok()) return Flow::SourceFailed;
-        numbered_to = numbered.stop();
+// Takes the first pass through the whole text. Lines are numbered first (NumberedLines) and the
+// pass goes through the numbers, looking at each distinct line once; it reads and looks at the
+// lines themselves only where numbering stopped. A long log is cut in two, and a second thread
+// numbers the later part while this one works on the first.
+Flow WalkNumbered(const Reading& reading, LineWalker<FirstPass>& walker, Numbering& numbering) {
+    const RunOptions& options = reading.options;
+    const std::optional<std::uint64_t> split = SplitPoint(reading, kNoLimit);
+    if (!split) return Flow::SourceFailed;
+    if (*split != kNoSplit) {
+        numbering.later.emplace(reading.source, options, reading.ends, *split, kNoLimit);
+        numbering.first_end = *split;
     }
-    const StretchEnd first_kind = later ? StretchEnd::LineStart : kind;
-    if (const Flow flow = Stream(reading, walker, numbered_to, first_end, first_kind);
-        flow != Flow::Going) {
-        return flow;
-    }
-    if (!later) return Flow::Going;
+    const std::uint64_t first_end = numbering.first_end;
 
-    const NumberedLines& numbered = later->Wait();
+    NumberedLines& numbered = numbering.first;
+    Flow flow = Flow::Going;
+    const std::uint64_t size = reading.source.ExpectedSize();
+    numbered.NumberRegions(reading.source, reading.buffer, options.chunk, reading.ends, 0,
+                           first_end, WithinAQuarter(options.limits, std::min(size, first_end)),
+                           [&walker, &flow](const NumberedLines& lines) {
+                               flow = walker.Replay(lines);
+                               return flow == Flow::Going;
+                           });
+    if (flow != Flow::Going) return flow;
     if (!numbered.ok()) return Flow::SourceFailed;
+    const StretchEnd first_kind = numbering.later ? StretchEnd::LineStart : StretchEnd::Text;
+    if (const Flow read = Stream(reading, walker, numbered.stop(), first_end, first_kind);
+        read != Flow::Going) {
+        return read;
+    }
+    if (!numbering.later) return Flow::Going;
+
+    const NumberedLines& later = numbering.later->Wait();
+    if (!later.ok()) return Flow::SourceFailed;
     walker.ForgetNumbers();
-    if (const Flow flow = walker.Replay(numbered); flow != Flow::Going) return flow;
-    return Stream(reading, walker, numbered.stop(), end, kind);
+    if (const Flow replayed = walker.Replay(later); replayed != Flow::Going) return replayed;
+    return Stream(reading, walker, later.stop(), kNoLimit, StretchEnd::Text);
+}
+
+// Takes the recount through the lines up to end (after a line), the same road as the first
+// pass, through the numbers that it left: only the lines that were not numbered are read again.
+Flow Recount(const Reading& reading, LineWalker<CountAgain>& walker, Numbering& numbering,
+             std::uint64_t end) {
+    const NumberedLines& first = numbering.first;
+    if (const Flow flow = walker.ReplayAll(first, end); flow != Flow::Going) return flow;
+    if (end <= first.stop()) return Flow::Going;
+    if (end <= numbering.first_end) {
+        return Stream(reading, walker, first.stop(), end, StretchEnd::AfterLine);
+    }
+    const Flow read =
+        Stream(reading, walker, first.stop(), numbering.first_end, StretchEnd::LineStart);
+    if (read != Flow::Going) return read;
+    assert(numbering.later);
+    const NumberedLines& later = numbering.later->Wait();
+    walker.ForgetNumbers();
+    if (const Flow flow = walker.ReplayAll(later, end); flow != Flow::Going) return flow;
+    if (end <= later.stop()) return Flow::Going;
+    return Stream(reading, walker, later.stop(), end, StretchEnd::AfterLine);
 }
 
 // Adds the counts of the later lines after those of the earlier ones. The later lines are
@@ -161,7 +187,8 @@ Attempt RunWithEnds(const Reading& reading, MatchRecord& record) {
     MatchRecord later;
     FirstPass first(record, later);
     LineWalker<FirstPass> first_walker(reading.ends, reading.options.kernel, first);
-    switch (WalkNumbered(reading, first_walker, kNoLimit, StretchEnd::Text)) {
+    Numbering numbering;
+    switch (WalkNumbered(reading, first_walker, numbering)) {
         case Flow::Going:
             break;
         case Flow::Stopped:
@@ -176,7 +203,7 @@ Attempt RunWithEnds(const Reading& reading, MatchRecord& record) {
     ResetTally(record);
     CountAgain again(record);
     LineWalker<CountAgain> walker(reading.ends, reading.options.kernel, again);
-    const Flow flow = WalkNumbered(reading, walker, first.count_again(), StretchEnd::AfterLine);
+    const Flow flow = Recount(reading, walker, numbering, first.count_again());
     again.Finish();
     switch (flow) {
         case Flow::Going:

@@ -75,7 +75,7 @@ class LineCache {
     static_assert(kPlayerSlots + 1 < 256, "generations never wrap");
     static_assert(sizeof(Slot) - offsetof(Slot, bytes) >= 64,
                   "a short line is compared as 64 bytes (SameLine)");
-    static constexpr int kSetBits = 13;
+    static constexpr int kSetBits = 11;
     static constexpr std::size_t kWays = 2;
     static constexpr std::size_t kLongestLine = sizeof(Slot::bytes);
     static constexpr std::uint64_t kTrial = 1 << 16;

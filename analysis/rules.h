@@ -125,18 +125,14 @@ struct TallyStep {
     bool stop = false;
 };
 
+// Written without branches: the kinds of lines follow each other at random.
 constexpr TallyStep StepFor(const LineAction& action) {
-    switch (action.result) {
-        case LineFrag:
-            return {action.killer, action.victim, 0, false};
-        case LineSuicide:
-            return {0, 0, action.victim, false};
-        case LineUnlistedPlayer:
-            return {0, 0, 0, true};
-        case LineNone:
-            break;
-    }
-    return {};
+    const auto frag = static_cast<PlayerNumber>(action.result == LineFrag);
+    const auto suicide = static_cast<PlayerNumber>(action.result == LineSuicide);
+    return {static_cast<PlayerNumber>(action.killer * frag),
+            static_cast<PlayerNumber>(action.victim * frag),
+            static_cast<PlayerNumber>(action.victim * suicide),
+            action.result == LineUnlistedPlayer};
 }
 
 }  // namespace ostrel

@@ -1,6 +1,7 @@
 #include "analysis/line_cutter.h"
 
 #include <algorithm>
+#include <cassert>
 
 namespace ostrel {
 
@@ -26,7 +27,14 @@ ChunkReader::ChunkReader(TextSource& source, std::vector<char>& buffer, std::siz
     if (buffer_.size() < capacity_ + kReadSlack) buffer_.resize(capacity_ + kReadSlack);
 }
 
+void ChunkReader::CheckInvariants() const {
+    assert(capacity_ + kReadSlack <= buffer_.size());
+    assert(consumed_ <= have_ && have_ <= capacity_);
+    assert(offset_ + have_ <= limit_);
+}
+
 bool ChunkReader::Next(Region& region) {
+    CheckInvariants();
     if (finished_) return false;
     Drop(consumed_);
     for (;;) {

@@ -65,14 +65,22 @@ class ChunkReader {
     void Drop(std::size_t bytes);
     void Fill();
 
+    // Checks the invariants of the fields below (in builds with assertions).
+    void CheckInvariants() const;
+
     TextSource& source_;
     char terminator_;
     std::uint64_t limit_;
     bool limit_is_line_start_;
+    // How much is read at most before a region is cut; doubles while a line does not fit.
+    // Invariant: capacity_ + kReadSlack <= buffer_.size().
     std::size_t capacity_;
     std::vector<char>& buffer_;
+    // Bytes read and held at buffer_[0..have_), of which the region handed out last took
+    // consumed_. Invariant: consumed_ <= have_ <= capacity_.
     std::size_t have_ = 0;
     std::size_t consumed_ = 0;
+    // Where buffer_[0] stands in the text. Invariant: offset_ + have_ <= limit_.
     std::uint64_t offset_;
     bool at_end_ = false;
     bool finished_ = false;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cassert>
 #include <cstring>
 #include <new>
 
@@ -71,6 +72,16 @@ void NumberedLines::MakeRoomToKeep(std::size_t bytes) {
     store_size_ = size;
 }
 
+void NumberedLines::CheckInvariants() const {
+    assert(origin_ <= start_ && start_ <= stop_);
+    assert(first_of_region_ <= line_count_ && line_count_ <= limits_.lines);
+    assert(offsets_.size() <= limits_.distinct);
+    assert(2 * offsets_.size() <= slots_.size() && slot_mask_ + 1 == slots_.size());
+    assert(std::has_single_bit(slots_.size()));
+    assert(stored_ <= limits_.bytes);
+    assert(store_ ? stored_ + kReadable <= store_size_ : stored_ == 0);
+}
+
 bool NumberedLines::Run(TextSource& source, std::vector<char>& buffer, std::size_t chunk,
                         LineEnds ends, std::uint64_t end, const std::atomic<bool>& cancel,
                         const RegionDone* region_done) {
@@ -96,6 +107,7 @@ bool NumberedLines::Run(TextSource& source, std::vector<char>& buffer, std::size
             stop_ = region.offset + span.end + 1;
             return true;
         });
+        CheckInvariants();
         if (region_done != nullptr && line_count_ > first_of_region_) {
             if (!(*region_done)(*this)) return false;
             first_of_region_ = line_count_;

@@ -107,7 +107,12 @@ class NumberedLines {
     bool Run(TextSource& source, std::vector<char>& buffer, std::size_t chunk, LineEnds ends,
              std::uint64_t end, const std::atomic<bool>& cancel, const RegionDone* region_done);
 
+    // Checks the invariants of the fields below (in builds with assertions).
+    void CheckInvariants() const;
+
     NumberingLimits limits_;
+    // Where all_lines() and lines() start, and where the first line not numbered starts.
+    // Invariant: origin_ <= start_ <= stop_.
     std::uint64_t origin_ = 0;
     std::uint64_t start_ = 0;
     std::uint64_t stop_ = 0;
@@ -116,17 +121,22 @@ class NumberedLines {
     // written takes memory; in large pages where the system has them, since faulting in
     // megabytes of small pages costs much of the numbering's time. Two bytes a line, as new
     // memory costs more than its bytes suggest.
+    // Invariant: first_of_region_ <= line_count_ <= limits_.lines.
     std::unique_ptr<std::uint16_t, UnmapLines> lines_;
     std::size_t line_count_ = 0;
     std::size_t first_of_region_ = 0;
-    // Where each distinct line is kept.
+    // Where each distinct line is kept. Invariant: offsets_.size() <= limits_.distinct.
     std::vector<std::uint32_t> offsets_;
     // Open addressing, each slot 0 or a line's hash tag (16 bits), number plus one (16 bits)
     // and offset (32 bits): one look at a slot tells a different line apart and leads straight
     // to the bytes of a likely same one. Grows as lines come, so that it stays small and near.
+    // Invariant: at most half the slots are taken, and slot_mask_ + 1 == slots_.size(), a power
+    // of two.
     std::vector<std::uint64_t> slots_;
     std::size_t slot_mask_ = 0;
-    // The distinct lines, one after the other, in memory that grows as they come.
+    // The distinct lines, one after the other, in memory that grows as they come, with the read
+    // slack after the last. Invariant: stored_ <= limits_.bytes, and without a store nothing is
+    // stored; with one, stored_ + kReadSlack <= store_size_.
     std::unique_ptr<char[]> store_;
     std::size_t store_size_ = 0;
     std::size_t stored_ = 0;

@@ -95,18 +95,40 @@ bool NumberedLines::Run(TextSource& source, std::vector<char>& buffer, std::size
             lines_ = {MapLines(bytes), UnmapLines{bytes}};
         }
         cutter.Start(region);
-        const bool going = cutter.ForEachLine([&](Found found, const LineSpan& span) {
-            const std::size_t length = span.end - span.text;
+        // Each line is numbered one line late, so that its slot is fetched from memory while
+        // the line after it is cut.
+        Pending pending;
+        const auto number_pending = [&] {
+            if (!pending.waiting) return true;
+            pending.waiting = false;
             std::uint32_t number = 0;
-            if (found == Found::EmptyLine || line_count_ >= limits_.lines ||
-                length > limits_.longest || !NumberFor(region.text + span.text, length, number)) {
+            if (line_count_ >= limits_.lines ||
+                !NumberFor(pending.text, pending.length, pending.hash, number)) {
                 return false;
             }
-            const auto dropped = static_cast<std::uint32_t>(span.text - span.start);
-            lines_.get()[line_count_++] = static_cast<std::uint16_t>(number << 1 | dropped);
-            stop_ = region.offset + span.end + 1;
+            lines_.get()[line_count_++] = static_cast<std::uint16_t>(number << 1 | pending.dropped);
+            stop_ = pending.stop;
+            return true;
+        };
+        bool going = cutter.ForEachLine([&](Found found, const LineSpan& span) {
+            const std::size_t length = span.end - span.text;
+            if (found == Found::EmptyLine || length > limits_.longest) {
+                number_pending();
+                return false;
+            }
+            const char* text = region.text + span.text;
+            const std::uint64_t hash = LineHash(text, length);
+            __builtin_prefetch(&slots_[hash & slot_mask_]);
+            if (!number_pending()) return false;
+            pending = {text,
+                       length,
+                       hash,
+                       static_cast<std::uint32_t>(span.text - span.start),
+                       region.offset + span.end + 1,
+                       true};
             return true;
         });
+        if (going) going = number_pending();
         CheckInvariants();
         if (region_done != nullptr && line_count_ > first_of_region_) {
             if (!(*region_done)(*this)) return false;
@@ -119,8 +141,8 @@ bool NumberedLines::Run(TextSource& source, std::vector<char>& buffer, std::size
     return true;
 }
 
-bool NumberedLines::NumberFor(const char* line, std::size_t length, std::uint32_t& number) {
-    const std::uint64_t hash = LineHash(line, length);
+bool NumberedLines::NumberFor(const char* line, std::size_t length, std::uint64_t hash,
+                              std::uint32_t& number) {
     const std::uint64_t tag = hash >> 48;
     for (std::size_t at = hash & slot_mask_;; at = (at + 1) & slot_mask_) {
         const std::uint64_t slot = slots_[at];

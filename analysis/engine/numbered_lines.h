@@ -98,8 +98,18 @@ class NumberedLines {
         std::memcpy(&length, store_.get() + offset, sizeof length);
         return {store_.get() + offset + sizeof length, length};
     }
-    // The number of a line, found or newly given; false when the limits allow no new one.
-    bool NumberFor(const char* line, std::size_t length, std::uint32_t& number);
+    // A line cut but not numbered yet.
+    struct Pending {
+        const char* text = nullptr;
+        std::size_t length = 0;
+        std::uint64_t hash = 0;
+        std::uint32_t dropped = 0;
+        std::uint64_t stop = 0;  // where the next line starts
+        bool waiting = false;
+    };
+    // The number of a line (with its LineHash), found or newly given; false when the limits
+    // allow no new one.
+    bool NumberFor(const char* line, std::size_t length, std::uint64_t hash, std::uint32_t& number);
     void Slot(std::uint64_t hash, std::uint32_t number, std::uint32_t offset);
     void GrowSlots();
     void MakeRoomToKeep(std::size_t bytes);

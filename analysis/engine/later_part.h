@@ -1,5 +1,7 @@
 // The lines of a long log's later part, numbered (NumberedLines) on a thread of its own while the
-// first part is analysed, or, where there is no thread to be had, at once on this one.
+// first part is analysed, or, where there is no thread to be had, at once on this one. Once its
+// table of distinct lines is full, lines it does not know are marked unknown (with their length)
+// for the analysis to read again, so that numbering goes on where lines seldom repeat.
 #pragma once
 
 #include <algorithm>
@@ -22,7 +24,7 @@ class LaterPart {
               std::uint64_t end)
         : limits_(WithinAQuarter(options.limits, std::min(source.ExpectedSize(), end) - start)) {
         auto number = [this, &source, chunk = options.chunk, ends, start, end] {
-            lines_.Number(source, chunk, ends, start, end, limits_, cancel_);
+            lines_.Number(source, chunk, ends, start, end, limits_, cancel_, true);
         };
         if (options.parallel) {
             try {

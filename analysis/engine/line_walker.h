@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "analysis/engine/line_cache.h"
+#include "analysis/engine/line_window.h"
 #include "analysis/engine/numbered_lines.h"
 #include "analysis/engine/pass.h"
 #include "analysis/engine/pattern_filter.h"
@@ -58,13 +59,15 @@ class LineWalker {
 
     // Goes through the lines of the region last numbered as Walk goes through a region, looking
     // at the bytes of each distinct line once for each set of patterns.
-    Flow Replay(const NumberedLines& numbered) {
-        return ReplayLines(numbered, numbered.lines(), numbered.start(), kNoLimit);
+    // Lines marked unknown are read again through window.
+    Flow Replay(const NumberedLines& numbered, LineWindow* window = nullptr) {
+        return ReplayLines(numbered, numbered.lines(), numbered.start(), kNoLimit, window);
     }
     // The same through all numbered lines, up to the line that ends at limit (where a line
     // starts) or the last one.
-    Flow ReplayAll(const NumberedLines& numbered, std::uint64_t limit) {
-        return ReplayLines(numbered, numbered.all_lines(), numbered.origin(), limit);
+    Flow ReplayAll(const NumberedLines& numbered, std::uint64_t limit,
+                   LineWindow* window = nullptr) {
+        return ReplayLines(numbered, numbered.all_lines(), numbered.origin(), limit, window);
     }
 
     // Numbers given by Replay from now on belong to another table of lines.
@@ -72,7 +75,7 @@ class LineWalker {
 
   private:
     Flow ReplayLines(const NumberedLines& numbered, std::span<const std::uint16_t> lines,
-                     std::uint64_t start, std::uint64_t limit) {
+                     std::uint64_t start, std::uint64_t limit, LineWindow* window) {
         // Lines numbered since the last call have nothing known yet.
         for (std::size_t number = known_.size(); number < numbered.distinct(); ++number) {
             const auto length = numbered.Distinct(static_cast<std::uint32_t>(number)).length;
@@ -80,7 +83,20 @@ class LineWalker {
         }
         std::uint64_t after = start;
         // The loop for lines seen before is kept small, so that its state stays in registers.
-        for (const std::uint16_t entry : lines) {
+        for (auto entries = lines.begin(); entries != lines.end(); ++entries) {
+            const std::uint16_t entry = *entries;
+            if (NumberedLines::NumberOf(entry) == NumberedLines::kUnknown) [[unlikely]] {
+                assert(window != nullptr && entries + 1 != lines.end());
+                const std::uint64_t text = after + NumberedLines::DroppedLineFeed(entry);
+                const std::uint16_t length = *++entries;
+                after = text + length + 1;
+                if (after > limit) break;
+                if (const Flow flow = LookAgain(*window, text, length, after);
+                    flow != Flow::Going) {
+                    return flow;
+                }
+                continue;
+            }
             assert(NumberedLines::NumberOf(entry) < known_.size());
             Known& line = known_[NumberedLines::NumberOf(entry)];
             after += line.span + NumberedLines::DroppedLineFeed(entry);
@@ -102,6 +118,19 @@ class LineWalker {
         std::uint16_t span = 0;
         LineAction action;
     };
+
+    // Has the pass look at a line marked unknown, at text in the log, which ends at after.
+    [[gnu::noinline]] Flow LookAgain(LineWindow& window, std::uint64_t text, std::size_t length,
+                                     std::uint64_t after) {
+        const Region* region = window.Holding(text, after);
+        if (region == nullptr) return Flow::SourceFailed;
+        const auto start = static_cast<std::size_t>(text - region->offset);
+        LineAction action;
+        const Next next = Analyse(region->text, start, start + length, after, action);
+        if (next == Next::Stop) return Flow::Stopped;
+        if (next == Next::NewPatterns) TakePatterns();
+        return Flow::Going;
+    }
 
     // Has the pass look at a numbered line it has not seen with its present patterns. False
     // when the pass stopped.

@@ -35,9 +35,10 @@ void UnmapLines::operator()(std::uint16_t* lines) const {
 
 void NumberedLines::Number(TextSource& source, std::size_t chunk, LineEnds ends,
                            std::uint64_t start, std::uint64_t end, const NumberingLimits& limits,
-                           const std::atomic<bool>& cancel) noexcept {
+                           const std::atomic<bool>& cancel, bool mark_unknown) noexcept {
     try {
         Prepare(start, limits);
+        mark_unknown_ = mark_unknown;
         std::vector<char> buffer;
         Run(source, buffer, chunk, ends, end, cancel, nullptr);
     } catch (...) {
@@ -102,9 +103,15 @@ bool NumberedLines::Run(TextSource& source, std::vector<char>& buffer, std::size
             if (!pending.waiting) return true;
             pending.waiting = false;
             std::uint32_t number = 0;
-            if (line_count_ >= limits_.lines ||
-                !NumberFor(pending.text, pending.length, pending.hash, number)) {
-                return false;
+            if (line_count_ >= limits_.lines) return false;
+            if (!NumberFor(pending.text, pending.length, pending.hash, number)) {
+                // A full table: the line goes in as unknown, with its length after it.
+                if (!mark_unknown_ || line_count_ + 2 > limits_.lines) return false;
+                lines_.get()[line_count_++] =
+                    static_cast<std::uint16_t>(kUnknown << 1 | pending.dropped);
+                lines_.get()[line_count_++] = static_cast<std::uint16_t>(pending.length);
+                stop_ = pending.stop;
+                return true;
             }
             lines_.get()[line_count_++] = static_cast<std::uint16_t>(number << 1 | pending.dropped);
             stop_ = pending.stop;

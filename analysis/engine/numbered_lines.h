@@ -52,10 +52,11 @@ class NumberedLines {
     // Numbers the lines from start (where a line starts) up to end (where a line starts, or
     // kNoLimit). It stops before the last region of the text (whose end has rules of its own),
     // an empty line (the analysis' to judge), a line longer than limits.longest, at any other
-    // limit, or once cancel is set. Never throws: a lack of memory just stops it.
+    // limit, or once cancel is set; with mark_unknown, lines that a full table does not take
+    // are marked kUnknown instead of stopping it. Never throws: a lack of memory just stops it.
     void Number(TextSource& source, std::size_t chunk, LineEnds ends, std::uint64_t start,
-                std::uint64_t end, const NumberingLimits& limits,
-                const std::atomic<bool>& cancel) noexcept;
+                std::uint64_t end, const NumberingLimits& limits, const std::atomic<bool>& cancel,
+                bool mark_unknown = false) noexcept;
 
     // Called with the lines of each region as soon as they are numbered: lines() and start()
     // are then the region's. False stops the numbering.
@@ -82,6 +83,9 @@ class NumberedLines {
     std::span<const std::uint16_t> lines() const { return all_lines().subspan(first_of_region_); }
     std::span<const std::uint16_t> all_lines() const { return {lines_.get(), line_count_}; }
     static std::uint32_t NumberOf(std::uint16_t entry) { return entry >> 1u; }
+    // The number of a line that a full table did not take (Number with mark_unknown): the next
+    // entry holds its length, and the line must be read again to be looked at.
+    static constexpr std::uint32_t kUnknown = 0x7fff;
     // 1 when the line starts with the LF that ReadLine drops after a CR, else 0. With the
     // line's length and terminator it tells where the next line starts.
     static std::uint32_t DroppedLineFeed(std::uint16_t entry) { return entry & 1u; }
@@ -127,6 +131,7 @@ class NumberedLines {
     std::uint64_t start_ = 0;
     std::uint64_t stop_ = 0;
     bool ok_ = true;
+    bool mark_unknown_ = false;
     // Taken from the system in one piece as large as the limit allows, of which only the part
     // written takes memory; in large pages where the system has them, since faulting in
     // megabytes of small pages costs much of the numbering's time. Two bytes a line, as new

@@ -135,7 +135,11 @@ Flow WalkNumbered(const Reading& reading, LineWalker<FirstPass>& walker, Numberi
     const NumberedLines& later = numbering.later->Wait();
     if (!later.ok()) return Flow::SourceFailed;
     walker.ForgetNumbers();
-    if (const Flow replayed = walker.Replay(later); replayed != Flow::Going) return replayed;
+    LineWindow window(reading.source, reading.buffer, options.chunk, Terminator(reading.ends),
+                      first_end, later.stop());
+    if (const Flow replayed = walker.Replay(later, &window); replayed != Flow::Going) {
+        return replayed;
+    }
     return Stream(reading, walker, later.stop(), kNoLimit, StretchEnd::Text);
 }
 
@@ -155,7 +159,9 @@ Flow Recount(const Reading& reading, LineWalker<CountAgain>& walker, Numbering& 
     assert(numbering.later);
     const NumberedLines& later = numbering.later->Wait();
     walker.ForgetNumbers();
-    if (const Flow flow = walker.ReplayAll(later, end); flow != Flow::Going) return flow;
+    LineWindow window(reading.source, reading.buffer, reading.options.chunk,
+                      Terminator(reading.ends), numbering.first_end, later.stop());
+    if (const Flow flow = walker.ReplayAll(later, end, &window); flow != Flow::Going) return flow;
     if (end <= later.stop()) return Flow::Going;
     return Stream(reading, walker, later.stop(), end, StretchEnd::AfterLine);
 }

@@ -24,9 +24,9 @@ struct RunOptions {
     // of the later part (NumberedLines) while the first part is analysed.
     std::uint64_t split_from = 16 << 20;
     // Where the cut goes, in thousandths of the log's size: at the first line start from there.
-    // About a third, as this thread also goes through all the numbers: CPU time per thread is
-    // then about even on repetitive logs.
-    unsigned split_share = 320;
+    // A quarter, as this thread also goes through all the numbers and reads again the lines
+    // that the second marks unknown: CPU time per thread is then about even.
+    unsigned split_share = 250;
     // Without, this thread numbers the later part itself before it analyses the first.
     bool parallel = true;
     // For numbering; a run numbering the later part also keeps that within a quarter of the log.

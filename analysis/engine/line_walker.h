@@ -125,10 +125,25 @@ class LineWalker {
         const Region* region = window.Holding(text, after);
         if (region == nullptr) return Flow::SourceFailed;
         const auto start = static_cast<std::size_t>(text - region->offset);
+        // Lines a full table did not take may still repeat, when the log's lines change with
+        // time: the cache has them, as for lines that were not numbered.
+        const char* line = region->text + start;
+        const bool cached = cache_.enabled();
+        std::uint64_t hash = 0;
+        if (cached) {
+            hash = LineHash(line, length);
+            if (const LineAction* known = cache_.Find(line, length, hash)) {
+                return pass_.Repeat(*known) == Next::Stop ? Flow::Stopped : Flow::Going;
+            }
+        }
         LineAction action;
         const Next next = Analyse(region->text, start, start + length, after, action);
         if (next == Next::Stop) return Flow::Stopped;
-        if (next == Next::NewPatterns) TakePatterns();
+        if (next == Next::NewPatterns) {
+            TakePatterns();
+        } else if (cached) {
+            cache_.Insert(line, length, hash, action);
+        }
         return Flow::Going;
     }
 

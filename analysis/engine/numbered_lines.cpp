@@ -50,6 +50,7 @@ bool NumberedLines::NumberRegions(TextSource& source, std::vector<char>& buffer,
                                   LineEnds ends, std::uint64_t start, std::uint64_t end,
                                   const NumberingLimits& limits, const RegionDone& region_done) {
     Prepare(start, limits);
+    mark_unknown_ = true;
     const std::atomic<bool> never{false};
     return Run(source, buffer, chunk, ends, end, never, &region_done);
 }
@@ -138,6 +139,7 @@ bool NumberedLines::Run(TextSource& source, std::vector<char>& buffer, std::size
         if (going) going = number_pending();
         CheckInvariants();
         if (region_done != nullptr && line_count_ > first_of_region_) {
+            region_ = region;
             if (!(*region_done)(*this)) return false;
             first_of_region_ = line_count_;
             start_ = stop_;

@@ -15,6 +15,7 @@
 #include <span>
 #include <vector>
 
+#include "analysis/line_cutter.h"
 #include "analysis/log_reader.h"
 #include "analysis/text_source.h"
 
@@ -62,8 +63,9 @@ class NumberedLines {
     // are then the region's. False stops the numbering.
     using RegionDone = std::function<bool(const NumberedLines&)>;
 
-    // The same, region by region: each region's lines go to region_done as soon as they are
-    // numbered, and all of them stay for a second look (all_lines()). Returns false when
+    // The same, region by region, marking unknown lines: each region's lines go to region_done
+    // as soon as they are numbered, with the region (region()), and all of them stay for a
+    // second look (all_lines()). Returns false when
     // region_done did; what region_done or a lack of memory throws passes on.
     bool NumberRegions(TextSource& source, std::vector<char>& buffer, std::size_t chunk,
                        LineEnds ends, std::uint64_t start, std::uint64_t end,
@@ -71,6 +73,8 @@ class NumberedLines {
 
     // False when the source failed.
     bool ok() const { return ok_; }
+    // During RegionDone: the region that holds the lines of lines().
+    const Region& region() const { return region_; }
     // Where the lines of lines() start.
     std::uint64_t start() const { return start_; }
     // Where the lines of all_lines() start.
@@ -132,6 +136,7 @@ class NumberedLines {
     std::uint64_t stop_ = 0;
     bool ok_ = true;
     bool mark_unknown_ = false;
+    Region region_;
     // Taken from the system in one piece as large as the limit allows, of which only the part
     // written takes memory; in large pages where the system has them, since faulting in
     // megabytes of small pages costs much of the numbering's time. Two bytes a line, as new

@@ -120,7 +120,8 @@ Flow WalkNumbered(const Reading& reading, LineWalker<FirstPass>& walker, Numberi
     numbered.NumberRegions(reading.source, reading.buffer, options.chunk, reading.ends, 0,
                            first_end, WithinAQuarter(options.limits, std::min(size, first_end)),
                            [&walker, &flow](const NumberedLines& lines) {
-                               flow = walker.Replay(lines);
+                               LineWindow window(lines.region());
+                               flow = walker.Replay(lines, &window);
                                return flow == Flow::Going;
                            });
     if (flow != Flow::Going) return flow;
@@ -148,7 +149,11 @@ Flow WalkNumbered(const Reading& reading, LineWalker<FirstPass>& walker, Numberi
 Flow Recount(const Reading& reading, LineWalker<CountAgain>& walker, Numbering& numbering,
              std::uint64_t end) {
     const NumberedLines& first = numbering.first;
-    if (const Flow flow = walker.ReplayAll(first, end); flow != Flow::Going) return flow;
+    LineWindow first_window(reading.source, reading.buffer, reading.options.chunk,
+                            Terminator(reading.ends), first.origin(), first.stop());
+    if (const Flow flow = walker.ReplayAll(first, end, &first_window); flow != Flow::Going) {
+        return flow;
+    }
     if (end <= first.stop()) return Flow::Going;
     if (end <= numbering.first_end) {
         return Stream(reading, walker, first.stop(), end, StretchEnd::AfterLine);

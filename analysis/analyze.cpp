@@ -3,7 +3,7 @@
 #include <new>
 #include <stdexcept>
 
-#include "analysis/fast_run.h"
+#include "analysis/engine/run.h"
 #include "analysis/log_reader.h"
 
 namespace ostrel {

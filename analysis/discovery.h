@@ -7,6 +7,7 @@
 #include "analysis/log_reader.h"
 #include "analysis/match_record.h"
 #include "analysis/messages.h"
+#include "analysis/rules.h"
 
 namespace ostrel {
 
@@ -19,14 +20,7 @@ inline constexpr std::array<std::string_view, 13> PresencePhrases = {
     "roasted in",
 };
 
-// True when name equals one of the players found so far (exact, case-sensitive).
-bool IsKnownPlayer(const MatchRecord& record, std::string_view name);
-
-// Where a line names a player: the 1-based position of the phrase that decides, or 0.
-struct PresenceMatch {
-    std::size_t phrase = 0;  // index into PresencePhrases
-    std::size_t position = 0;
-};
+// Where a line names a player: the phrase that decides (Decisive) and its position, or none.
 PresenceMatch FindPresence(std::string_view line);
 
 // Takes one line of the first pass. Returns false when the run must stop; the reason has then

@@ -1,6 +1,7 @@
 #include "analysis/line_cutter.h"
 
 #include <algorithm>
+#include <cassert>
 
 namespace ostrel {
 
@@ -23,10 +24,17 @@ ChunkReader::ChunkReader(TextSource& source, std::vector<char>& buffer, std::siz
       capacity_(chunk),
       buffer_(buffer),
       offset_(start) {
-    if (buffer_.size() < capacity_ + kPadding) buffer_.resize(capacity_ + kPadding);
+    if (buffer_.size() < capacity_ + kReadSlack) buffer_.resize(capacity_ + kReadSlack);
+}
+
+void ChunkReader::CheckInvariants() const {
+    assert(capacity_ + kReadSlack <= buffer_.size());
+    assert(consumed_ <= have_ && have_ <= capacity_);
+    assert(offset_ + have_ <= limit_);
 }
 
 bool ChunkReader::Next(Region& region) {
+    CheckInvariants();
     if (finished_) return false;
     Drop(consumed_);
     for (;;) {
@@ -46,7 +54,7 @@ bool ChunkReader::Next(Region& region) {
             return true;
         }
         capacity_ *= 2;
-        if (buffer_.size() < capacity_ + kPadding) buffer_.resize(capacity_ + kPadding);
+        if (buffer_.size() < capacity_ + kReadSlack) buffer_.resize(capacity_ + kReadSlack);
     }
 }
 

@@ -14,13 +14,19 @@
 #endif
 
 #include "analysis/log_reader.h"
-#include "analysis/pattern_filter.h"
 #include "analysis/text_source.h"
 
 namespace ostrel {
 
 inline constexpr char kCR = '\r';
 inline constexpr char kLF = '\n';
+
+// The reading contract: code that looks at a line may read up to this many bytes past its end
+// (a 64-byte block begun at its last byte, and a few bytes of look-ahead), so every buffer that
+// holds lines (the reader's, the numbered lines' store, the line cache) keeps this many
+// readable bytes after them. Readers of the slack check their reach against it with
+// static_assert.
+inline constexpr std::size_t kReadSlack = 96;
 
 inline char Terminator(LineEnds ends) {
     return ends == LineEnds::CarriageReturn ? kCR : kLF;
@@ -37,13 +43,10 @@ struct Region {
 
 // Reads the source chunk by chunk and hands out regions of whole lines. A line that does not fit
 // stays in the buffer and the buffer grows until it does. A region ends one byte short of what
-// was read, so that the byte after each terminator is known; kPadding more bytes are readable
+// was read, so that the byte after each terminator is known; kReadSlack more bytes are readable
 // after everything read.
 class ChunkReader {
   public:
-    // The filter reads past a block's end, and lines are compared 64 bytes at a time.
-    static constexpr std::size_t kPadding = PatternFilter::kBlock + PatternFilter::kReadPast + 16;
-
     // Reads from start (where a line starts) up to limit into buffer, which one reader after
     // the other may use, so that its memory is new only once. Where limit_is_line_start, the
     // limit is not the end of the text but where a later line starts: the lines before it all
@@ -62,14 +65,22 @@ class ChunkReader {
     void Drop(std::size_t bytes);
     void Fill();
 
+    // Checks the invariants of the fields below (in builds with assertions).
+    void CheckInvariants() const;
+
     TextSource& source_;
     char terminator_;
     std::uint64_t limit_;
     bool limit_is_line_start_;
+    // How much is read at most before a region is cut; doubles while a line does not fit.
+    // Invariant: capacity_ + kReadSlack <= buffer_.size().
     std::size_t capacity_;
     std::vector<char>& buffer_;
+    // Bytes read and held at buffer_[0..have_), of which the region handed out last took
+    // consumed_. Invariant: consumed_ <= have_ <= capacity_.
     std::size_t have_ = 0;
     std::size_t consumed_ = 0;
+    // Where buffer_[0] stands in the text. Invariant: offset_ + have_ <= limit_.
     std::uint64_t offset_;
     bool at_end_ = false;
     bool finished_ = false;
@@ -78,6 +89,7 @@ class ChunkReader {
 
 // Bit i set when block[i] is the terminator, for the 64 bytes at block (readable).
 inline std::uint64_t TerminatorMask(const char* block, char terminator) {
+    static_assert(64 <= kReadSlack, "a block begun at a line's last byte stays in the slack");
 #ifdef __SSE2__
     const __m128i wanted = _mm_set1_epi8(terminator);
     std::uint64_t mask = 0;
@@ -238,6 +250,7 @@ inline std::uint64_t LineHash(const char* line, std::size_t length) {
 // lines are shorter than 64 bytes: those are compared in one go, without a loop whose end the
 // processor would have to guess.
 inline bool SameLine(const char* a, const char* b, std::size_t length) {
+    static_assert(64 <= kReadSlack, "a short line is compared as 64 bytes");
     using line_bytes::TailMask;
     using line_bytes::Word;
     if (length < 64) {

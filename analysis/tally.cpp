@@ -1,16 +1,9 @@
 #include "analysis/tally.h"
 
-#include "analysis/app_info.h"
 #include "analysis/classify.h"
+#include "analysis/rules.h"
 
 namespace ostrel {
-
-std::string UnlistedPlayerMessage() {
-    std::string text = "Error - Playa not in d list\nPlz, send LOG file to ";
-    text += kMaintainerContact;
-    text += "\nThanx U, B wild !";
-    return text;
-}
 
 void ResetTally(MatchRecord& record) {
     for (std::size_t p = 1; p <= static_cast<std::size_t>(record.PlayerCount); ++p) {
@@ -22,23 +15,17 @@ void ResetTally(MatchRecord& record) {
 }
 
 bool TallyLine(MatchRecord& record, std::string_view line, MessageSink& messages) {
-    switch (ClassifyLine(record, line)) {
-        case LineFrag: {
-            const PlayerNumber killer = record.LineKiller;
-            ++record.Frags[killer];
-            record.FragVictims[killer].push_back(record.LineVictim);
-            return true;
-        }
-        case LineSuicide:
-            // A suicide is no frag and leaves the frag record alone.
-            ++record.Suicides[record.LineVictim];
-            return true;
-        case LineUnlistedPlayer:
-            messages.ShowMessage(UnlistedPlayerMessage(), kAppTitle, MessageIcon::None);
-            return false;
-        case LineNone:
-            return true;
+    const LineResult result = ClassifyLine(record, line);
+    const TallyStep step = StepFor({result, record.LineVictim, record.LineKiller});
+    if (step.stop) {
+        ShowRunEnd(RunEnd::UnlistedPlayer, record, messages);
+        return false;
     }
+    if (step.frag_by != 0) {
+        ++record.Frags[step.frag_by];
+        record.FragVictims[step.frag_by].push_back(step.frag_victim);
+    }
+    if (step.suicide_of != 0) ++record.Suicides[step.suicide_of];
     return true;
 }
 

@@ -1,22 +1,19 @@
 // The second pass: count frags, suicides and who fragged whom into the match record.
 #pragma once
 
-#include <string>
 #include <string_view>
 
 #include "analysis/match_record.h"
 #include "analysis/messages.h"
+#include "analysis/run_end.h"
 
 namespace ostrel {
-
-// The message shown when a suicide line names none of the players found.
-std::string UnlistedPlayerMessage();
 
 // Zeroes the counters and frag records of players 1..PlayerCount before the tally.
 void ResetTally(MatchRecord& record);
 
-// Counts one line. Returns false when the run must stop; the reason has then been shown
-// through messages and the counts of the earlier lines stay.
+// Counts one line (StepFor). Returns false when the run must stop; the reason has then been
+// shown through messages and the counts of the earlier lines stay.
 bool TallyLine(MatchRecord& record, std::string_view line, MessageSink& messages);
 
 }  // namespace ostrel

@@ -1,13 +1,13 @@
-#include "analysis/fast_run.h"
-
 #include <gtest/gtest.h>
 
 #include <ostream>
 #include <string>
 
+#include "analysis/engine/run.h"
 #include "support/logs.h"
 #include "support/message_recorder.h"
 #include "support/param_name.h"
+#include "support/reference_analysis.h"
 
 namespace ostrel {
 namespace {
@@ -46,10 +46,15 @@ struct TroubleCase {
 
 class SourceTroubleTest : public ::testing::TestWithParam<TroubleCase> {};
 
+// Without numbering, so that the recount reads its lines again. Where it goes through numbered
+// lines instead, a file cut short in between is caught by AnalyzeLog, which compares the file's
+// size and times after the run.
 TEST_P(SourceTroubleTest, EndsTheRunWithoutAMessage) {
     TroubledSource source(kLog, GetParam().reads_before_failure, GetParam().later_size);
     MatchRecord record;
-    const RunEnd end = RunAnalysis(source, record, RunOptions{8, FilterKernel::Best});
+    RunOptions options{8, FilterKernel::Best};
+    options.limits.lines = 0;
+    const RunEnd end = RunAnalysis(source, record, options);
     EXPECT_EQ(end, RunEnd::SourceTrouble);
     testing::MessageRecorder messages;
     ShowRunEnd(end, record, messages);
@@ -69,6 +74,43 @@ TEST(RunAnalysis, ASourceThatStaysTheSameGivesTheTable) {
     EXPECT_EQ(record.Frags[1], 1);
     EXPECT_EQ(record.Suicides[2], 1);
 }
+
+// Logs whose first chunk holds no CR are read with LF ends at once; a CR after it means CR ends
+// for the whole log, whether the run read on to it or stopped before it.
+struct LineEndCase {
+    const char* name;
+    std::string log;
+};
+
+std::string LfLines(int count, std::string_view line) {
+    std::string text;
+    for (int i = 0; i < count; ++i) {
+        text += line;
+        text += '\n';
+    }
+    return text;
+}
+
+// Far past the first chunk, and past the size from which a log is cut in two.
+const std::string kLfPart =
+    "A entered the game\nB entered the game\n" + LfLines(700000, "A was minced by B's rocket");
+
+class LineEndTest : public ::testing::TestWithParam<LineEndCase> {};
+
+TEST_P(LineEndTest, GivesTheReferenceOutcome) {
+    const std::string& log = GetParam().log;
+    EXPECT_EQ(testing::DescribeDifference(testing::ReferenceRun(log), testing::ProductionRun(log)),
+              "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Logs, LineEndTest,
+                         ::testing::Values(LineEndCase{"LfOnly", kLfPart + "B cratered\n"},
+                                           LineEndCase{"CrAfterTheFirstChunk",
+                                                       kLfPart + "C cratered\r\nA bows to B\r\n"},
+                                           LineEndCase{"CrAfterAnEarlyStop",
+                                                       "\n" + kLfPart +
+                                                           "A entered the game\r\nA cratered\r\n"}),
+                         testing::ByCaseName());
 
 }  // namespace
 }  // namespace ostrel

@@ -63,7 +63,7 @@ TEST(LineCutter, ForEachLineCutsAsLocateDoes) {
         std::string text = RandomText(random, random.Below(300));
         text += Terminator(ends);  // a region that is not the last ends after a terminator
         const std::size_t size = text.size();
-        text.append(ChunkReader::kPadding, 'p');
+        text.append(kReadSlack, 'p');
         // At offset 0, an LF-only log has its own rule for the first line.
         const Region region{text.data(), size, round % 3 == 0 ? 0u : 1000u, false};
         LineCutter cutter(ends);

@@ -1,4 +1,4 @@
-#include "analysis/numbered_lines.h"
+#include "analysis/engine/numbered_lines.h"
 
 #include <gtest/gtest.h>
 

@@ -5,6 +5,7 @@
 #include "analysis/analyze.h"
 #include "analysis/discovery.h"
 #include "analysis/log_reader.h"
+#include "analysis/run_end.h"
 #include "analysis/tally.h"
 
 namespace ostrel::testing {
@@ -21,7 +22,7 @@ void RunLineByLine(std::string_view text, MatchRecord& record, MessageSink& mess
         if (!DiscoverLine(record, line, messages)) return;
     }
     if (record.PlayerCount == 0) {
-        messages.ShowMessage("No players found!", "Info:", MessageIcon::Information);
+        ShowRunEnd(RunEnd::NoPlayers, record, messages);
         return;
     }
     ResetTally(record);

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "analysis/fast_run.h"
+#include "analysis/engine/run.h"
 #include "analysis/match_record.h"
 #include "support/message_recorder.h"
 

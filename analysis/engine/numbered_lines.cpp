@@ -1,9 +1,10 @@
-#include "analysis/numbered_lines.h"
+#include "analysis/engine/numbered_lines.h"
 
 #include <sys/mman.h>
 
 #include <algorithm>
 #include <bit>
+#include <cassert>
 #include <cstring>
 #include <new>
 
@@ -13,9 +14,8 @@ namespace ostrel {
 
 namespace {
 
-// Read past a distinct line's bytes: by SameLine, and by the pattern filter from the line's
-// last block.
-constexpr std::size_t kReadable = 64 + ChunkReader::kPadding;
+// Kept lines are read past their end as lines in the reader's buffer are.
+constexpr std::size_t kReadable = kReadSlack;
 
 std::uint16_t* MapLines(std::size_t bytes) {
     void* memory = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE,
@@ -35,9 +35,10 @@ void UnmapLines::operator()(std::uint16_t* lines) const {
 
 void NumberedLines::Number(TextSource& source, std::size_t chunk, LineEnds ends,
                            std::uint64_t start, std::uint64_t end, const NumberingLimits& limits,
-                           const std::atomic<bool>& cancel) noexcept {
+                           const std::atomic<bool>& cancel, bool mark_unknown) noexcept {
     try {
         Prepare(start, limits);
+        mark_unknown_ = mark_unknown;
         std::vector<char> buffer;
         Run(source, buffer, chunk, ends, end, cancel, nullptr);
     } catch (...) {
@@ -48,10 +49,8 @@ void NumberedLines::Number(TextSource& source, std::size_t chunk, LineEnds ends,
 bool NumberedLines::NumberRegions(TextSource& source, std::vector<char>& buffer, std::size_t chunk,
                                   LineEnds ends, std::uint64_t start, std::uint64_t end,
                                   const NumberingLimits& limits, const RegionDone& region_done) {
-    NumberingLimits per_region = limits;
-    // A line takes a byte at least, and a region holds a chunk or one line more.
-    per_region.lines = std::min<std::uint64_t>(limits.lines, chunk + limits.longest + 1);
-    Prepare(start, per_region);
+    Prepare(start, limits);
+    mark_unknown_ = true;
     const std::atomic<bool> never{false};
     return Run(source, buffer, chunk, ends, end, never, &region_done);
 }
@@ -61,7 +60,7 @@ void NumberedLines::Prepare(std::uint64_t start, const NumberingLimits& limits) 
     limits_.distinct = std::min<std::uint32_t>(limits_.distinct, 32767);
     limits_.bytes = std::min<std::size_t>(limits_.bytes, UINT32_MAX);  // a slot holds the offset
     limits_.longest = std::min<std::size_t>({limits_.longest, limits_.bytes, 32767});
-    start_ = stop_ = start;
+    origin_ = start_ = stop_ = start;
     slots_.assign(1024, 0);
     slot_mask_ = slots_.size() - 1;
 }
@@ -73,6 +72,16 @@ void NumberedLines::MakeRoomToKeep(std::size_t bytes) {
     if (stored_ > 0) std::memcpy(store.get(), store_.get(), stored_);
     store_ = std::move(store);
     store_size_ = size;
+}
+
+void NumberedLines::CheckInvariants() const {
+    assert(origin_ <= start_ && start_ <= stop_);
+    assert(first_of_region_ <= line_count_ && line_count_ <= limits_.lines);
+    assert(offsets_.size() <= limits_.distinct);
+    assert(2 * offsets_.size() <= slots_.size() && slot_mask_ + 1 == slots_.size());
+    assert(std::has_single_bit(slots_.size()));
+    assert(stored_ <= limits_.bytes);
+    assert(store_ ? stored_ + kReadable <= store_size_ : stored_ == 0);
 }
 
 bool NumberedLines::Run(TextSource& source, std::vector<char>& buffer, std::size_t chunk,
@@ -88,21 +97,51 @@ bool NumberedLines::Run(TextSource& source, std::vector<char>& buffer, std::size
             lines_ = {MapLines(bytes), UnmapLines{bytes}};
         }
         cutter.Start(region);
-        const bool going = cutter.ForEachLine([&](Found found, const LineSpan& span) {
-            const std::size_t length = span.end - span.text;
+        // Each line is numbered one line late, so that its slot is fetched from memory while
+        // the line after it is cut.
+        Pending pending;
+        const auto number_pending = [&] {
+            if (!pending.waiting) return true;
+            pending.waiting = false;
             std::uint32_t number = 0;
-            if (found == Found::EmptyLine || line_count_ >= limits_.lines ||
-                length > limits_.longest || !NumberFor(region.text + span.text, length, number)) {
+            if (line_count_ >= limits_.lines) return false;
+            if (!NumberFor(pending.text, pending.length, pending.hash, number)) {
+                // A full table: the line goes in as unknown, with its length after it.
+                if (!mark_unknown_ || line_count_ + 2 > limits_.lines) return false;
+                lines_.get()[line_count_++] =
+                    static_cast<std::uint16_t>(kUnknown << 1 | pending.dropped);
+                lines_.get()[line_count_++] = static_cast<std::uint16_t>(pending.length);
+                stop_ = pending.stop;
+                return true;
+            }
+            lines_.get()[line_count_++] = static_cast<std::uint16_t>(number << 1 | pending.dropped);
+            stop_ = pending.stop;
+            return true;
+        };
+        bool going = cutter.ForEachLine([&](Found found, const LineSpan& span) {
+            const std::size_t length = span.end - span.text;
+            if (found == Found::EmptyLine || length > limits_.longest) {
+                number_pending();
                 return false;
             }
-            const auto dropped = static_cast<std::uint32_t>(span.text - span.start);
-            lines_.get()[line_count_++] = static_cast<std::uint16_t>(number << 1 | dropped);
-            stop_ = region.offset + span.end + 1;
+            const char* text = region.text + span.text;
+            const std::uint64_t hash = LineHash(text, length);
+            __builtin_prefetch(&slots_[hash & slot_mask_]);
+            if (!number_pending()) return false;
+            pending = {text,
+                       length,
+                       hash,
+                       static_cast<std::uint32_t>(span.text - span.start),
+                       region.offset + span.end + 1,
+                       true};
             return true;
         });
-        if (region_done != nullptr && line_count_ > 0) {
+        if (going) going = number_pending();
+        CheckInvariants();
+        if (region_done != nullptr && line_count_ > first_of_region_) {
+            region_ = region;
             if (!(*region_done)(*this)) return false;
-            line_count_ = 0;
+            first_of_region_ = line_count_;
             start_ = stop_;
         }
         if (!going) return true;
@@ -111,8 +150,8 @@ bool NumberedLines::Run(TextSource& source, std::vector<char>& buffer, std::size
     return true;
 }
 
-bool NumberedLines::NumberFor(const char* line, std::size_t length, std::uint32_t& number) {
-    const std::uint64_t hash = LineHash(line, length);
+bool NumberedLines::NumberFor(const char* line, std::size_t length, std::uint64_t hash,
+                              std::uint32_t& number) {
     const std::uint64_t tag = hash >> 48;
     for (std::size_t at = hash & slot_mask_;; at = (at + 1) & slot_mask_) {
         const std::uint64_t slot = slots_[at];

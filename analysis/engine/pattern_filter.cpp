@@ -1,6 +1,7 @@
-#include "analysis/pattern_filter.h"
+#include "analysis/engine/pattern_filter.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 #include <string>
 
@@ -13,7 +14,7 @@ namespace ostrel {
 
 namespace {
 
-constexpr std::size_t kFingerprint = 3;
+constexpr std::size_t kFingerprint = PatternFilter::kFingerprint;
 
 std::size_t FingerprintLength(const std::vector<std::string_view>& patterns) {
     std::size_t length = kFingerprint;
@@ -32,21 +33,21 @@ bool UseAvx2(FilterKernel kernel) {
 
 }  // namespace
 
-PatternFilter::PatternFilter(const std::vector<std::string_view>& patterns, char terminator,
-                             FilterKernel kernel)
-    : terminator_(terminator), scan_(UseAvx2(kernel) ? ScanAvx2 : ScanPortable) {
+PatternFilter::PatternFilter(const std::vector<std::string_view>& patterns, FilterKernel kernel)
+    : scan_(UseAvx2(kernel) ? ScanAvx2 : ScanPortable) {
+    assert(!patterns.empty());
     const std::size_t length = FingerprintLength(patterns);
     // Patterns with the same fingerprint share a bucket, so that the nibble tables of a bucket
     // let through as few other byte sequences as possible.
     std::vector<std::string_view> fingerprints;
-    for (std::size_t i = 0; i < patterns.size(); ++i) {
-        const std::string_view fingerprint = patterns[i].substr(0, length);
+    for (const std::string_view pattern : patterns) {
+        assert(!pattern.empty());
+        const std::string_view fingerprint = pattern.substr(0, length);
         auto known = std::find(fingerprints.begin(), fingerprints.end(), fingerprint);
         if (known == fingerprints.end()) known = fingerprints.insert(known, fingerprint);
         const auto index = static_cast<std::size_t>(known - fingerprints.begin());
         const std::size_t bucket = index % kBuckets;
         const auto bit = static_cast<std::uint8_t>(1u << bucket);
-        members_[bucket].push_back(static_cast<std::uint8_t>(i));
         for (std::size_t k = 0; k < length; ++k) {
             const auto byte = static_cast<unsigned char>(fingerprint[k]);
             low_[k][byte & 15u] |= bit;
@@ -65,19 +66,16 @@ PatternFilter::PatternFilter(const std::vector<std::string_view>& patterns, char
     }
 }
 
-void PatternFilter::ScanPortable(const PatternFilter& filter, const char* block, BlockHits& hits) {
+std::uint64_t PatternFilter::ScanPortable(const PatternFilter& filter, const char* block) {
+    static_assert(kFingerprint == 3, "the lookups below are written out for three bytes");
     const auto* bytes = reinterpret_cast<const unsigned char*>(block);
     std::uint64_t starts = 0;
-    std::uint64_t ends = 0;
     for (std::size_t i = 0; i < kBlock; ++i) {
         const std::uint8_t fits = filter.byte_[0][bytes[i]] & filter.byte_[1][bytes[i + 1]] &
                                   filter.byte_[2][bytes[i + 2]];
-        hits.buckets[i] = fits;
         starts |= std::uint64_t{fits != 0} << i;
-        ends |= std::uint64_t{block[i] == filter.terminator_} << i;
     }
-    hits.starts = starts;
-    hits.ends = ends;
+    return starts;
 }
 
 #ifdef OSTREL_HAVE_AVX2_KERNEL
@@ -107,33 +105,28 @@ __attribute__((target("avx2"))) inline std::uint64_t Mask(__m256i bytes) {
 
 }  // namespace
 
-__attribute__((target("avx2"))) void PatternFilter::ScanAvx2(const PatternFilter& filter,
-                                                             const char* block, BlockHits& hits) {
+__attribute__((target("avx2"))) std::uint64_t PatternFilter::ScanAvx2(const PatternFilter& filter,
+                                                                      const char* block) {
     const __m256i low0 = Table(filter.low_[0]), high0 = Table(filter.high_[0]);
     const __m256i low1 = Table(filter.low_[1]), high1 = Table(filter.high_[1]);
     const __m256i low2 = Table(filter.low_[2]), high2 = Table(filter.high_[2]);
-    const __m256i terminator = _mm256_set1_epi8(filter.terminator_);
     const __m256i zero = _mm256_setzero_si256();
     std::uint64_t starts = 0;
-    std::uint64_t ends = 0;
     for (std::size_t half = 0; half < 2; ++half) {
         const char* at = block + 32 * half;
         const __m256i first = Load(at);
         const __m256i fits = _mm256_and_si256(
             _mm256_and_si256(Fits(first, low0, high0), Fits(Load(at + 1), low1, high1)),
             Fits(Load(at + 2), low2, high2));
-        _mm256_store_si256(reinterpret_cast<__m256i*>(hits.buckets.data() + 32 * half), fits);
         starts |= (~Mask(_mm256_cmpeq_epi8(fits, zero)) & 0xffffffffu) << (32 * half);
-        ends |= Mask(_mm256_cmpeq_epi8(first, terminator)) << (32 * half);
     }
-    hits.starts = starts;
-    hits.ends = ends;
+    return starts;
 }
 
 #else
 
-void PatternFilter::ScanAvx2(const PatternFilter& filter, const char* block, BlockHits& hits) {
-    ScanPortable(filter, block, hits);
+std::uint64_t PatternFilter::ScanAvx2(const PatternFilter& filter, const char* block) {
+    return ScanPortable(filter, block);
 }
 
 #endif

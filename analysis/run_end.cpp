@@ -1,0 +1,37 @@
+#include "analysis/run_end.h"
+
+#include "analysis/app_info.h"
+
+namespace ostrel {
+
+std::string UnlistedPlayerMessage() {
+    std::string text = "Error - Playa not in d list\nPlz, send LOG file to ";
+    text += kMaintainerContact;
+    text += "\nThanx U, B wild !";
+    return text;
+}
+
+void ShowRunEnd(RunEnd end, const MatchRecord& record, MessageSink& messages) {
+    switch (end) {
+        case RunEnd::NotALog:
+            messages.ShowMessage("It's NOT Kingpin log file or file is corrupted!",
+                                 "Info:", MessageIcon::Information);
+            break;
+        case RunEnd::TooManyPlayers:
+            messages.ShowMessage(
+                "Too many players in log. Max. is " + std::to_string(record.MaxPlayers) + "!",
+                "Info:", MessageIcon::Information);
+            break;
+        case RunEnd::NoPlayers:
+            messages.ShowMessage("No players found!", "Info:", MessageIcon::Information);
+            break;
+        case RunEnd::UnlistedPlayer:
+            messages.ShowMessage(UnlistedPlayerMessage(), kAppTitle, MessageIcon::None);
+            break;
+        case RunEnd::Table:
+        case RunEnd::SourceTrouble:
+            break;
+    }
+}
+
+}  // namespace ostrel

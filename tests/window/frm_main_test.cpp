@@ -161,6 +161,14 @@ void WhenShown(std::function<void(T*)> act) {
     timer->start(10);
 }
 
+// Names the file in a file dialog as a user typing it would. QFileDialog::selectFile leaves the
+// name field alone while that field has the focus, which it gets at a moment that depends on
+// the machine's load, so the focus is taken away first.
+void ChooseFile(QFileDialog* dialog, const QString& path) {
+    if (QWidget* focused = dialog->focusWidget()) focused->clearFocus();
+    dialog->selectFile(path);
+}
+
 QColor ToColor(ostrel::Rgb rgb) {
     return {rgb.red, rgb.green, rgb.blue};
 }
@@ -1097,7 +1105,7 @@ void FrmMainTest::saveTableAsWritesTheChosenType() {
         WhenShown<QFileDialog>([&](QFileDialog* dialog) {
             offered = dialog->nameFilters();
             dialog->selectNameFilter(filter);
-            dialog->selectFile(target);
+            ChooseFile(dialog, target);
             QMetaObject::invokeMethod(dialog, "accept");
         });
         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(save).center());
@@ -1223,7 +1231,7 @@ void FrmMainTest::saveMatchReportWritesWhereTheUserChooses() {
     QString suggested;
     WhenShown<QFileDialog>([&](QFileDialog* dialog) {
         suggested = dialog->selectedFiles().value(0);
-        dialog->selectFile(chosen);
+        ChooseFile(dialog, chosen);
         QMetaObject::invokeMethod(dialog, &QDialog::accept);
     });
     fixture.window.ActSaveMatchReport->trigger();

@@ -6,7 +6,7 @@
 namespace ostrel::match {
 
 MatchScorer::MatchScorer(std::string_view file_label, MatchSink& sink)
-    : file_(file_label), sink_(sink) {
+    : file_(file_label), sink_(sink), wants_victims_(sink.WantsVictims()) {
     match_.file = file_;
 }
 
@@ -58,7 +58,7 @@ void MatchScorer::Start(std::string_view map, bool by_loading) {
 void MatchScorer::Close() {
     if (has_events_) {
         std::vector<PlayerStats>& players = match_.players;
-        if (sink_.WantsVictims()) {
+        if (wants_victims_) {
             for (std::size_t killer = 0; killer < players.size(); ++killer) {
                 const std::vector<Count>& row = victims_[killer];
                 for (std::size_t victim = 0; victim < row.size(); ++victim) {
@@ -164,7 +164,7 @@ std::uint32_t MatchScorer::Player(std::uint32_t id) {
     number_of_id_[id] = number + 1;
     ids_in_match_.push_back(id);
     streaks_.push_back(0);
-    victims_.emplace_back();
+    if (wants_victims_) victims_.emplace_back();
     return number;
 }
 
@@ -174,6 +174,12 @@ void MatchScorer::Kill(std::uint32_t victim, std::uint32_t killer, Weapon weapon
     ++fragger.frags;
     ++fragger.weapons[static_cast<std::size_t>(weapon)];
     fragger.best_streak = std::max(fragger.best_streak, ++streaks_[killer]);
+    if (wants_victims_) CountVictim(killer, victim);
+    ++match_.players[victim].deaths;
+    streaks_[victim] = 0;
+}
+
+void MatchScorer::CountVictim(std::uint32_t killer, std::uint32_t victim) {
     if (victim < kNearVictims) {
         std::vector<Count>& row = victims_[killer];
         if (row.size() <= victim) row.resize(victim + std::size_t{1}, 0);
@@ -181,8 +187,6 @@ void MatchScorer::Kill(std::uint32_t victim, std::uint32_t killer, Weapon weapon
     } else {
         ++far_victims_[std::uint64_t{killer} << 32 | victim];
     }
-    ++match_.players[victim].deaths;
-    streaks_[victim] = 0;
 }
 
 void MatchScorer::SelfDeath(std::uint32_t number, bool suicide) {

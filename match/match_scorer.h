@@ -38,9 +38,12 @@ class MatchScorer {
     std::uint32_t Player(std::uint32_t id);
     void Kill(std::uint32_t victim, std::uint32_t killer, Weapon weapon);
     void SelfDeath(std::uint32_t player, bool suicide);
+    // Only where the sink reads who fragged whom.
+    void CountVictim(std::uint32_t killer, std::uint32_t victim);
 
     std::string file_;
     MatchSink& sink_;
+    bool wants_victims_;
     KnownNames known_;
     // The names of this file by id, and open addressing over them: a slot holds a name's first
     // sixteen bytes, so that a lookup rarely looks at the name itself.

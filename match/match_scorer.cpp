@@ -11,33 +11,39 @@ MatchScorer::MatchScorer(std::string_view file_label, MatchSink& sink)
 }
 
 void MatchScorer::Line(std::string_view line) {
-    Score(ReadMatchLine(line, known_));
+    reader_.Line(line, batch_);
+    Apply(batch_);
+    batch_.clear();
 }
 
-void MatchScorer::Score(const LineEvent& event) {
-    switch (event.kind) {
-        case LineKind::Nothing:
-            break;
-        case LineKind::LoadingMap:
-            Start(event.text, true);
-            break;
-        case LineKind::ClientMap:
-            // A client joining the map its own server has just loaded is still the same match.
-            if (!(started_by_loading_ && match_.map == event.text)) Start(event.text, false);
-            break;
-        case LineKind::Date:
-            if (!pending_date_) pending_date_.emplace(event.text);
-            break;
-        case LineKind::Entered:
-            known_.Add(event.text);
-            break;
-        case LineKind::SelfDeath:
-            SelfDeath(Player(Id(event.text)), event.suicide);
-            break;
-        case LineKind::Kill: {
-            const std::uint32_t killer = Player(Id(event.killer));
-            Kill(Player(Id(event.text)), killer, event.weapon);
-            break;
+void MatchScorer::Apply(const EventBatch& batch) {
+    for (const ScoreEvent& event : batch.events) {
+        switch (event.step) {
+            case Step::LoadingMap:
+                Start(batch.Text(event), true);
+                break;
+            case Step::ClientMap:
+                // A client joining the map its own server has just loaded is still the same
+                // match.
+                if (!(started_by_loading_ && match_.map == batch.Text(event))) {
+                    Start(batch.Text(event), false);
+                }
+                break;
+            case Step::Date:
+                if (!pending_date_) pending_date_.emplace(batch.Text(event));
+                break;
+            case Step::NewName:
+                names_.push_back(batch.Text(event));
+                number_of_id_.push_back(0);
+                break;
+            case Step::SelfDeath:
+                SelfDeath(Player(event.first), event.suicide);
+                break;
+            case Step::Kill: {
+                const std::uint32_t killer = Player(event.second);
+                Kill(Player(event.first), killer, event.weapon);
+                break;
+            }
         }
     }
 }
@@ -98,63 +104,6 @@ void MatchScorer::Event() {
     has_events_ = true;
     if (!match_.started && pending_date_) match_.started = std::move(pending_date_);
     pending_date_.reset();
-}
-
-namespace {
-
-// The bytes from..from + 8 of name that belong to it, as a word; the rest zero. Reads eight
-// bytes from from on, which the caller makes sure are readable.
-std::uint64_t WordOf(std::string_view name, std::size_t from) {
-    if (from >= name.size()) return 0;
-    const std::size_t size = name.size() - from;
-    const std::uint64_t word = LoadWord(name.data() + from);
-    return size >= 8 ? word : word & ((std::uint64_t{1} << (8 * size)) - 1);
-}
-
-std::uint64_t HashOf(std::uint64_t head, std::uint64_t next, std::string_view name) {
-    std::uint64_t hash = (head ^ name.size()) * 0x9E3779B97F4A7C15ULL;
-    hash = (hash ^ (hash >> 29) ^ next) * 0xBF58476D1CE4E5B9ULL;
-    for (std::size_t at = 16; at < name.size(); at += 8) {
-        hash = (hash ^ (hash >> 31) ^ WordOf(name, at)) * 0x94D049BB133111EBULL;
-    }
-    return hash ^ (hash >> 32);
-}
-
-}  // namespace
-
-std::uint32_t MatchScorer::Id(std::string_view name) {
-    const std::uint64_t head = WordOf(name, 0);
-    const std::uint64_t next = WordOf(name, 8);
-    const std::size_t mask = slots_.size() - 1;
-    const std::uint64_t hash = HashOf(head, next, name);
-    std::size_t at = hash & mask;
-    for (;; at = (at + 1) & mask) {
-        const Slot& slot = slots_[at];
-        if (slot.id == 0) break;
-        if (slot.head == head && slot.next == next && slot.size == name.size() &&
-            (name.size() <= 16 ||
-             SameBytes(names_[slot.id - 1].data() + 16, name.data() + 16, name.size() - 16))) {
-            return slot.id - 1;
-        }
-    }
-    const auto id = static_cast<std::uint32_t>(names_.size());
-    names_.emplace_back(name);
-    number_of_id_.push_back(0);
-    slots_[at] = {hash, head, next, static_cast<std::uint32_t>(name.size()), id + 1};
-    if (2 * names_.size() > slots_.size()) Rehash(2 * slots_.size());
-    return id;
-}
-
-void MatchScorer::Rehash(std::size_t size) {
-    std::vector<Slot> old(size);
-    old.swap(slots_);
-    const std::size_t mask = size - 1;
-    for (const Slot& slot : old) {
-        if (slot.id == 0) continue;
-        std::size_t at = slot.hash & mask;
-        while (slots_[at].id != 0) at = (at + 1) & mask;
-        slots_[at] = slot;
-    }
 }
 
 std::uint32_t MatchScorer::Player(std::uint32_t id) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "match/line_rules.h"
+#include "match/match_events.h"
 #include "match/match_stats.h"
 
 namespace ostrel::match {
@@ -23,17 +24,15 @@ class MatchScorer {
     // The next line. At least eight bytes after it must be readable, as they are after every
     // line that ForEachLine hands out: names are read a word at a time.
     void Line(std::string_view line);
+    // The next lines, read by an EventReader of their own (instead of Line).
+    void Apply(const EventBatch& batch);
     // Closes the last match. Call once, after the last line.
     void Finish();
 
   private:
-    void Score(const LineEvent& event);
     void Start(std::string_view map, bool by_loading);
     void Close();
     void Event();
-    // The id of a name in this file; ids stay while the file is read.
-    std::uint32_t Id(std::string_view name);
-    void Rehash(std::size_t size);
     // The number of the player with the id in this match, added on first mention.
     std::uint32_t Player(std::uint32_t id);
     void Kill(std::uint32_t victim, std::uint32_t killer, Weapon weapon);
@@ -44,18 +43,10 @@ class MatchScorer {
     std::string file_;
     MatchSink& sink_;
     bool wants_victims_;
-    KnownNames known_;
-    // The names of this file by id, and open addressing over them: a slot holds a name's first
-    // sixteen bytes, so that a lookup rarely looks at the name itself.
-    struct Slot {
-        std::uint64_t hash = 0;
-        std::uint64_t head = 0;
-        std::uint64_t next = 0;
-        std::uint32_t size = 0;
-        std::uint32_t id = 0;  // + 1; 0 for an empty slot
-    };
-    std::vector<std::string> names_;
-    std::vector<Slot> slots_ = std::vector<Slot>(64);
+    // For Line.
+    EventReader reader_;
+    EventBatch batch_;
+    std::vector<std::string> names_;  // by id
 
     Match match_;
     bool started_by_loading_ = false;

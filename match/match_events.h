@@ -1,0 +1,74 @@
+// The lines of a log as the scorer takes them: each line read by the rules (ReadMatchLine)
+// and its names turned into numbers of the file, in batches. Reading lines and scoring them
+// are thus two steps that may run on two threads, one batch after the other.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "match/line_rules.h"
+#include "match/match_stats.h"
+
+namespace ostrel::match {
+
+enum class Step : std::uint8_t {
+    LoadingMap,  // text: the map
+    ClientMap,   // text: the map
+    Date,        // text: the date
+    NewName,     // text: the name that gets the next id
+    SelfDeath,   // first: the player
+    Kill,        // first: the victim, second: the killer
+};
+
+struct ScoreEvent {
+    Step step = Step::Kill;
+    Weapon weapon = Weapon::Pipe;
+    bool suicide = false;  // of a self death
+    // Ids of names, or the number of the text in the batch's texts.
+    std::uint32_t first = 0;
+    std::uint32_t second = 0;
+};
+
+struct EventBatch {
+    std::vector<ScoreEvent> events;
+    std::vector<std::string> texts;
+
+    const std::string& Text(const ScoreEvent& event) const { return texts[event.first]; }
+    void clear() {
+        events.clear();
+        texts.clear();
+    }
+};
+
+// Reads the lines of one file, in order, into events. Knows the names that entered the game
+// and gives each name an id on its first mention (a NewName event before the first event that
+// names it). Its memory grows with the names, not the log.
+class EventReader {
+  public:
+    // The next line. At least eight bytes after it must be readable, as they are after every
+    // line that ForEachLine hands out: names are read a word at a time.
+    void Line(std::string_view line, EventBatch& batch);
+
+  private:
+    std::uint32_t Id(std::string_view name, EventBatch& batch);
+    void AddText(Step step, std::string_view text, EventBatch& batch);
+    void Rehash(std::size_t size);
+
+    KnownNames known_;
+    // The names of this file by id, and open addressing over them: a slot holds a name's first
+    // sixteen bytes, so that a lookup rarely looks at the name itself.
+    struct Slot {
+        std::uint64_t hash = 0;
+        std::uint64_t head = 0;
+        std::uint64_t next = 0;
+        std::uint32_t size = 0;
+        std::uint32_t id = 0;  // + 1; 0 for an empty slot
+    };
+    std::vector<std::string> names_;
+    std::vector<Slot> slots_ = std::vector<Slot>(64);
+};
+
+}  // namespace ostrel::match

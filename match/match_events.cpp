@@ -1,5 +1,10 @@
 #include "match/match_events.h"
 
+#include <algorithm>
+#include <cstring>
+
+#include "analysis/line_cutter.h"
+
 namespace ostrel::match {
 
 namespace {
@@ -24,35 +29,80 @@ std::uint64_t HashOf(std::uint64_t head, std::uint64_t next, std::string_view na
 
 }  // namespace
 
+EventReader::EventReader() : known_lines_(kKnownSets * kKnownWays) {}
+
 void EventReader::Line(std::string_view line, EventBatch& batch) {
+    if (known_lines_.empty() || line.empty() || line.size() > sizeof(Known::bytes)) {
+        Read(line, batch);
+        return;
+    }
+    const std::uint64_t hash = LineHash(line.data(), line.size());
+    Known* set = &known_lines_[(hash >> 52) % kKnownSets * kKnownWays];
+    for (Known* known = set; known != set + kKnownWays; ++known) {
+        if (known->hash == hash && known->length == line.size() &&
+            SameLine(line.data(), known->bytes, line.size())) {
+            ++hits_;
+            if (known->event) {
+                batch.events.push_back(
+                    {known->step, known->weapon, known->suicide, known->first, known->second});
+            }
+            return;
+        }
+    }
+    if (++lookups_ == kTrial && hits_ < kTrial / 4) {
+        // Lines that hardly repeat: the memo costs more than it saves.
+        std::vector<Known>().swap(known_lines_);
+    }
+    const std::size_t events = batch.events.size();
+    if (!Read(line, batch) || known_lines_.empty()) return;
+    // Events that came with the line, such as a new name's, are not its meaning.
+    if (batch.events.size() > events + 1) return;
+    std::copy_backward(set, set + kKnownWays - 1, set + kKnownWays);
+    Known& known = *set;
+    known.hash = hash;
+    known.length = static_cast<std::uint16_t>(line.size());
+    known.event = batch.events.size() > events;
+    if (known.event) {
+        const ScoreEvent& event = batch.events.back();
+        known.step = event.step;
+        known.weapon = event.weapon;
+        known.suicide = event.suicide;
+        known.first = event.first;
+        known.second = event.second;
+    }
+    std::memcpy(known.bytes, line.data(), line.size());
+}
+
+bool EventReader::Read(std::string_view line, EventBatch& batch) {
     const LineEvent event = ReadMatchLine(line, known_);
     switch (event.kind) {
         case LineKind::Nothing:
-            break;
+            return true;
         case LineKind::LoadingMap:
             AddText(Step::LoadingMap, event.text, batch);
-            break;
+            return false;
         case LineKind::ClientMap:
             AddText(Step::ClientMap, event.text, batch);
-            break;
+            return false;
         case LineKind::Date:
             AddText(Step::Date, event.text, batch);
-            break;
+            return false;
         case LineKind::Entered:
             known_.Add(event.text);
-            break;
+            return false;
         case LineKind::SelfDeath: {
             const std::uint32_t player = Id(event.text, batch);
             batch.events.push_back({Step::SelfDeath, Weapon::Pipe, event.suicide, player, 0});
-            break;
+            return true;
         }
         case LineKind::Kill: {
             const std::uint32_t killer = Id(event.killer, batch);
             const std::uint32_t victim = Id(event.text, batch);
             batch.events.push_back({Step::Kill, event.weapon, false, victim, killer});
-            break;
+            return !event.by_known_names;
         }
     }
+    return false;
 }
 
 void EventReader::AddText(Step step, std::string_view text, EventBatch& batch) {

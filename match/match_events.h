@@ -48,11 +48,32 @@ struct EventBatch {
 // names it). Its memory grows with the names, not the log.
 class EventReader {
   public:
-    // The next line. At least eight bytes after it must be readable, as they are after every
-    // line that ForEachLine hands out: names are read a word at a time.
+    EventReader();
+
+    // The next line. At least 64 bytes from its start on must be readable, as they are for
+    // every line that ForEachLine hands out: lines and names are read many bytes at a time.
     void Line(std::string_view line, EventBatch& batch);
 
   private:
+    // What a line came to, kept for a line of the same bytes: logs repeat their lines.
+    struct alignas(128) Known {
+        std::uint64_t hash = 0;
+        std::uint32_t first = 0;
+        std::uint32_t second = 0;
+        std::uint16_t length = 0;  // 0: an empty slot
+        bool event = false;        // else the line means nothing to the scorer
+        Step step = Step::Kill;
+        Weapon weapon = Weapon::Pipe;
+        bool suicide = false;
+        char bytes[106] = {};
+    };
+    static constexpr std::size_t kKnownSets = 4096;
+    static constexpr std::size_t kKnownWays = 2;
+    // After this many lines the memo is given up if less than a quarter of them were in it.
+    static constexpr std::uint64_t kTrial = 1 << 16;
+
+    // Reads a line that is not in the memo; true when what it means may be kept.
+    bool Read(std::string_view line, EventBatch& batch);
     std::uint32_t Id(std::string_view name, EventBatch& batch);
     void AddText(Step step, std::string_view text, EventBatch& batch);
     void Rehash(std::size_t size);
@@ -69,6 +90,10 @@ class EventReader {
     };
     std::vector<std::string> names_;
     std::vector<Slot> slots_ = std::vector<Slot>(64);
+
+    std::vector<Known> known_lines_;  // sets of kKnownWays, the newest first
+    std::uint64_t lookups_ = 0;
+    std::uint64_t hits_ = 0;
 };
 
 }  // namespace ostrel::match

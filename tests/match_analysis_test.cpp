@@ -218,6 +218,26 @@ TEST(MatchLinesTest, ReadOnASecondThreadAsOnOne) {
     }
 }
 
+TEST(MatchLinesTest, LinesThatHardlyRepeatAreReadAsTheOthers) {
+    // Repeated lines are read once; where lines hardly repeat, that stops being tried, and
+    // every line is read again.
+    std::string log = "Loading map: kpdm1\r\n";
+    for (int i = 0; i < 100000; ++i) {
+        log += "P" + std::to_string(i % 70000) + " bows to Ann's Tommygun\r\n";
+        if (i % 1000 == 0) log += "Ann cratered.\r\nBob was mashed by Ann\r\n";
+    }
+    std::vector<Match> matches;
+    AnalyzeMatchText(log, "a.log", matches);
+    ASSERT_EQ(matches.size(), 1u);
+    const PlayerStats& ann = matches[0].players[0];
+    ASSERT_EQ(ann.name, "Ann");
+    EXPECT_EQ(ann.frags, 100000 + 100);
+    EXPECT_EQ(ann.suicides, 100);
+    EXPECT_EQ(ann.weapons[static_cast<std::size_t>(Weapon::Pipe)], 100);
+    EXPECT_EQ(ann.fragged.at("P69999"), 1);
+    EXPECT_EQ(ann.fragged.at("P0"), 2);
+}
+
 TEST(MatchLinesTest, KillsAndWeaponsAndVictims) {
     std::vector<Match> matches;
     AnalyzeMatchText(CrLfLog({"Bob bows to Ann's Tommygun", "Bob was maimed by Ann's H.M.G.",

@@ -119,9 +119,13 @@ class TextTable {
         const std::size_t columns = header_.size();
         widths_.assign(columns, 0);
         for (std::size_t c = 0; c < columns; ++c) widths_[c] = header_[c].size();
-        for (std::size_t at = 0; at < cells_.size(); ++at) {
-            std::size_t& width = widths_[at % columns];
-            width = std::max(width, cells_[at].width);
+        // Row by row and column by column: a cell's column is never worked out by a division.
+        const std::size_t rows = cells_.size() / columns;
+        for (std::size_t row = 0; row < rows; ++row) {
+            const Cell* cells = &cells_[row * columns];
+            for (std::size_t c = 0; c < columns; ++c) {
+                widths_[c] = std::max(widths_[c], cells[c].width);
+            }
         }
         const std::size_t start = out.size();
         for (std::size_t c = 0; c < columns; ++c) {
@@ -135,41 +139,44 @@ class TextTable {
         }
         while (out.size() > start && out.back() == ' ') out.pop_back();
         out += '\n';
-        // The rows are long and many: their room is made at once and filled in place.
-        std::size_t room = 0;
-        for (std::size_t at = 0; at < cells_.size(); ++at) {
-            const Cell& cell = cells_[at];
-            // A cell's bytes, its padding, and the two spaces or the line end after it.
-            room += (cell.is_number ? cell.width : cell.text.size()) +
-                    (widths_[at % columns] - cell.width) + 2;
+        // The rows are long and many: their room is made at once and filled in place. A row
+        // takes its columns' widths, the two spaces between them and its line end, and the
+        // bytes of its texts beyond their width on screen.
+        std::size_t row_room = 2 * columns - 1;
+        for (std::size_t c = 0; c < columns; ++c) row_room += widths_[c];
+        std::size_t room = rows * row_room;
+        for (const Cell& cell : cells_) {
+            if (!cell.is_number) room += cell.text.size() - cell.width;
         }
         const std::size_t filled = out.size();
         out.resize(filled + room);
         char* to = out.data() + filled;
-        for (std::size_t at = 0; at < cells_.size(); ++at) {
-            const std::size_t c = at % columns;
-            const Cell& cell = cells_[at];
-            if (c > 0) {
-                to[0] = to[1] = ' ';
-                to += 2;
+        for (std::size_t row = 0; row < rows; ++row) {
+            const Cell* cells = &cells_[row * columns];
+            for (std::size_t c = 0; c < columns; ++c) {
+                const Cell& cell = cells[c];
+                if (c > 0) {
+                    to[0] = to[1] = ' ';
+                    to += 2;
+                }
+                const std::size_t pad = widths_[c] - cell.width;
+                const bool last = c + 1 == columns;
+                if (!cell.left) {
+                    std::memset(to, ' ', pad);
+                    to += pad;
+                }
+                if (cell.is_number) {
+                    to = std::to_chars(to, to + cell.width, cell.number).ptr;
+                } else {
+                    std::memcpy(to, cell.text.data(), cell.text.size());
+                    to += cell.text.size();
+                }
+                if (cell.left && !last) {
+                    std::memset(to, ' ', pad);
+                    to += pad;
+                }
             }
-            const std::size_t pad = widths_[c] - cell.width;
-            const bool last = c + 1 == columns;
-            if (!cell.left) {
-                std::memset(to, ' ', pad);
-                to += pad;
-            }
-            if (cell.is_number) {
-                to = std::to_chars(to, to + cell.width, cell.number).ptr;
-            } else {
-                std::memcpy(to, cell.text.data(), cell.text.size());
-                to += cell.text.size();
-            }
-            if (cell.left && !last) {
-                std::memset(to, ' ', pad);
-                to += pad;
-            }
-            if (last) *to++ = '\n';
+            *to++ = '\n';
         }
         out.resize(static_cast<std::size_t>(to - out.data()));
     }

@@ -29,7 +29,7 @@ std::uint64_t HashOf(std::uint64_t head, std::uint64_t next, std::string_view na
 
 }  // namespace
 
-EventReader::EventReader() : known_lines_(kKnownSets * kKnownWays) {}
+EventReader::EventReader() : known_lines_(kKnownSets * kKnownWays + 1) {}
 
 void EventReader::Line(std::string_view line, EventBatch& batch) {
     if (known_lines_.empty() || line.empty() || line.size() > sizeof(Known::bytes)) {
@@ -39,7 +39,7 @@ void EventReader::Line(std::string_view line, EventBatch& batch) {
     const std::uint64_t hash = LineHash(line.data(), line.size());
     Known* set = &known_lines_[(hash >> 52) % kKnownSets * kKnownWays];
     for (Known* known = set; known != set + kKnownWays; ++known) {
-        if (known->hash == hash && known->length == line.size() &&
+        if (known->hash == static_cast<std::uint32_t>(hash) && known->length == line.size() &&
             SameLine(line.data(), known->bytes, line.size())) {
             ++hits_;
             if (known->event) {
@@ -59,8 +59,8 @@ void EventReader::Line(std::string_view line, EventBatch& batch) {
     if (batch.events.size() > events + 1) return;
     std::copy_backward(set, set + kKnownWays - 1, set + kKnownWays);
     Known& known = *set;
-    known.hash = hash;
-    known.length = static_cast<std::uint16_t>(line.size());
+    known.hash = static_cast<std::uint32_t>(hash);
+    known.length = static_cast<std::uint8_t>(line.size());
     known.event = batch.events.size() > events;
     if (known.event) {
         const ScoreEvent& event = batch.events.back();

@@ -55,17 +55,18 @@ class EventReader {
     void Line(std::string_view line, EventBatch& batch);
 
   private:
-    // What a line came to, kept for a line of the same bytes: logs repeat their lines.
-    struct alignas(128) Known {
-        std::uint64_t hash = 0;
+    // What a line came to, kept for a line of the same bytes: logs repeat their lines. A slot
+    // is one cache line, and nearly every line of a log fits.
+    struct alignas(64) Known {
+        std::uint32_t hash = 0;  // the line's hash's low half
         std::uint32_t first = 0;
         std::uint32_t second = 0;
-        std::uint16_t length = 0;  // 0: an empty slot
-        bool event = false;        // else the line means nothing to the scorer
+        std::uint8_t length = 0;  // 0: an empty slot
+        bool event = false;       // else the line means nothing to the scorer
         Step step = Step::Kill;
         Weapon weapon = Weapon::Pipe;
         bool suicide = false;
-        char bytes[106] = {};
+        char bytes[47] = {};
     };
     static constexpr std::size_t kKnownSets = 4096;
     static constexpr std::size_t kKnownWays = 2;
@@ -91,7 +92,9 @@ class EventReader {
     std::vector<std::string> names_;
     std::vector<Slot> slots_ = std::vector<Slot>(64);
 
-    std::vector<Known> known_lines_;  // sets of kKnownWays, the newest first
+    // Sets of kKnownWays, the newest first, and one more slot: lines are compared 64 bytes at
+    // a time.
+    std::vector<Known> known_lines_;
     std::uint64_t lookups_ = 0;
     std::uint64_t hits_ = 0;
 };

@@ -6,8 +6,8 @@
 namespace ostrel::match {
 
 MatchScorer::MatchScorer(std::string_view file_label, MatchSink& sink)
-    : file_(file_label), sink_(sink), wants_victims_(sink.WantsVictims()) {
-    match_.file = file_;
+    : sink_(sink), wants_victims_(sink.WantsVictims()) {
+    match_.file = file_label;
 }
 
 void MatchScorer::Line(std::string_view line) {
@@ -77,21 +77,24 @@ void MatchScorer::Close() {
             }
         }
         // Ranked by moving each player once, not by sorting the players themselves.
-        std::vector<std::uint32_t> ranked(players.size());
+        std::vector<std::uint32_t>& ranked = ranked_;
+        ranked.resize(players.size());
         for (std::uint32_t p = 0; p < ranked.size(); ++p) ranked[p] = p;
         std::sort(ranked.begin(), ranked.end(), [&players](std::uint32_t a, std::uint32_t b) {
             return RanksBefore(players[a], players[b]);
         });
         Match shown;
-        shown.file = std::move(match_.file);
+        shown.file = match_.file;
         shown.map = std::move(match_.map);
         shown.started = std::move(match_.started);
         shown.players.reserve(players.size());
         for (const std::uint32_t p : ranked) shown.players.push_back(std::move(players[p]));
         sink_.Add(std::move(shown));
     }
-    match_ = Match{};
-    match_.file = file_;
+    // The same file, and room for as many players as this match had.
+    match_.map.clear();
+    match_.started.reset();
+    match_.players.clear();
     has_events_ = false;
     for (const std::uint32_t id : ids_in_match_) number_of_id_[id] = 0;
     ids_in_match_.clear();
@@ -107,7 +110,13 @@ void MatchScorer::Event() {
 }
 
 std::uint32_t MatchScorer::Player(std::uint32_t id) {
-    if (const std::uint32_t number = number_of_id_[id]; number != 0) return number - 1;
+    if (const std::uint32_t number = number_of_id_[id]; number != 0) [[likely]] {
+        return number - 1;
+    }
+    return AddPlayer(id);
+}
+
+std::uint32_t MatchScorer::AddPlayer(std::uint32_t id) {
     const auto number = static_cast<std::uint32_t>(match_.players.size());
     match_.players.emplace_back().name = names_[id];
     number_of_id_[id] = number + 1;

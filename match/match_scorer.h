@@ -35,12 +35,12 @@ class MatchScorer {
     void Event();
     // The number of the player with the id in this match, added on first mention.
     std::uint32_t Player(std::uint32_t id);
+    [[gnu::noinline]] std::uint32_t AddPlayer(std::uint32_t id);
     void Kill(std::uint32_t victim, std::uint32_t killer, Weapon weapon);
     void SelfDeath(std::uint32_t player, bool suicide);
     // Only where the sink reads who fragged whom.
     void CountVictim(std::uint32_t killer, std::uint32_t victim);
 
-    std::string file_;
     MatchSink& sink_;
     bool wants_victims_;
     // For Line.
@@ -54,6 +54,7 @@ class MatchScorer {
     std::vector<std::uint32_t> number_of_id_;  // by id: the match's player number + 1, or 0
     std::vector<std::uint32_t> ids_in_match_;  // by player number
     std::vector<Count> streaks_;
+    std::vector<std::uint32_t> ranked_;  // player numbers in ranked order, made at a match's end
     // Who fragged whom: a row per killer over the first kNearVictims players, which is every
     // player of a usual match, and the rest by pair, so that memory follows the frags.
     static constexpr std::uint32_t kNearVictims = 64;

@@ -130,13 +130,13 @@ void ReadEvents(TextSource& source, BatchPipe& pipe, const ScoreOptions& options
         const bool ok = ForEachLine(
             source,
             [&](std::string_view line) {
-                reader.Line(line, *batch);
+                reader.LineAhead(line, *batch);
                 if (batch->events.size() < options.batch_events) return;
                 pipe.Fill(batch);
                 batch = pipe.Empty();
                 if (batch == nullptr) throw Cancelled{};
             },
-            options.chunk);
+            [&] { reader.Flush(*batch); }, options.chunk);
         const int error = errno;
         pipe.Fill(batch);
         pipe.Finish(ok, error, nullptr);

@@ -32,20 +32,38 @@ std::uint64_t HashOf(std::uint64_t head, std::uint64_t next, std::string_view na
 EventReader::EventReader() : known_lines_(kKnownSets * kKnownWays + 1) {}
 
 void EventReader::Line(std::string_view line, EventBatch& batch) {
-    if (known_lines_.empty() || line.empty() || line.size() > sizeof(Known::bytes)) {
+    Line(line, Memorable(line) ? LineHash(line.data(), line.size()) : 0, batch);
+}
+
+void EventReader::LineAhead(std::string_view line, EventBatch& batch) {
+    const std::uint64_t hash = Memorable(line) ? LineHash(line.data(), line.size()) : 0;
+    if (!known_lines_.empty()) {
+        // Its slots are on their way while the line before is read.
+        const Known* set = &known_lines_[(hash >> 52) % kKnownSets * kKnownWays];
+        for (std::size_t way = 0; way < kKnownWays; ++way) __builtin_prefetch(set + way);
+    }
+    Flush(batch);
+    ahead_ = line;
+    ahead_hash_ = hash;
+}
+
+void EventReader::Flush(EventBatch& batch) {
+    if (ahead_.empty()) return;
+    Line(ahead_, ahead_hash_, batch);
+    ahead_ = {};
+}
+
+void EventReader::Line(std::string_view line, std::uint64_t hash, EventBatch& batch) {
+    if (known_lines_.empty() || !Memorable(line)) {
         Read(line, batch);
         return;
     }
-    const std::uint64_t hash = LineHash(line.data(), line.size());
     Known* set = &known_lines_[(hash >> 52) % kKnownSets * kKnownWays];
     for (Known* known = set; known != set + kKnownWays; ++known) {
         if (known->hash == static_cast<std::uint32_t>(hash) && known->length == line.size() &&
             SameLine(line.data(), known->bytes, line.size())) {
             ++hits_;
-            if (known->event) {
-                batch.events.push_back(
-                    {known->step, known->weapon, known->suicide, known->first, known->second});
-            }
+            batch.events.push_back(known->event);
             return;
         }
     }
@@ -61,15 +79,7 @@ void EventReader::Line(std::string_view line, EventBatch& batch) {
     Known& known = *set;
     known.hash = static_cast<std::uint32_t>(hash);
     known.length = static_cast<std::uint8_t>(line.size());
-    known.event = batch.events.size() > events;
-    if (known.event) {
-        const ScoreEvent& event = batch.events.back();
-        known.step = event.step;
-        known.weapon = event.weapon;
-        known.suicide = event.suicide;
-        known.first = event.first;
-        known.second = event.second;
-    }
+    known.event = batch.events.size() > events ? batch.events.back() : ScoreEvent{Step::Nothing};
     std::memcpy(known.bytes, line.data(), line.size());
 }
 

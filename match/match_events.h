@@ -21,6 +21,7 @@ enum class Step : std::uint8_t {
     NewName,     // text: the name that gets the next id
     SelfDeath,   // first: the player
     Kill,        // first: the victim, second: the killer
+    Nothing,     // a line repeated that means nothing to the scorer, handed on without a branch
 };
 
 struct ScoreEvent {
@@ -53,24 +54,30 @@ class EventReader {
     // The next line. At least 64 bytes from its start on must be readable, as they are for
     // every line that ForEachLine hands out: lines and names are read many bytes at a time.
     void Line(std::string_view line, EventBatch& batch);
+    // The same, a line later: the line is looked up in what earlier lines meant while the one
+    // before it is read. Its text must stay until the next call or Flush.
+    void LineAhead(std::string_view line, EventBatch& batch);
+    // Reads the line that LineAhead keeps back.
+    void Flush(EventBatch& batch);
 
   private:
+    void Line(std::string_view line, std::uint64_t hash, EventBatch& batch);
+    static bool Memorable(std::string_view line) {
+        return !line.empty() && line.size() <= sizeof(Known::bytes);
+    }
+
     // What a line came to, kept for a line of the same bytes: logs repeat their lines. A slot
     // is one cache line, and nearly every line of a log fits.
     struct alignas(64) Known {
-        std::uint32_t hash = 0;  // the line's hash's low half
-        std::uint32_t first = 0;
-        std::uint32_t second = 0;
+        std::uint32_t hash = 0;   // the line's hash's low half
+        ScoreEvent event;         // Step::Nothing for a line that means nothing
         std::uint8_t length = 0;  // 0: an empty slot
-        bool event = false;       // else the line means nothing to the scorer
-        Step step = Step::Kill;
-        Weapon weapon = Weapon::Pipe;
-        bool suicide = false;
         char bytes[47] = {};
     };
     static constexpr std::size_t kKnownSets = 4096;
     static constexpr std::size_t kKnownWays = 2;
-    // After this many lines the memo is given up if less than a quarter of them were in it.
+    // After this many lines that were not in the memo, it is given up if fewer than a quarter
+    // as many were in it.
     static constexpr std::uint64_t kTrial = 1 << 16;
 
     // Reads a line that is not in the memo; true when what it means may be kept.
@@ -95,6 +102,8 @@ class EventReader {
     // Sets of kKnownWays, the newest first, and one more slot: lines are compared 64 bytes at
     // a time.
     std::vector<Known> known_lines_;
+    std::string_view ahead_;
+    std::uint64_t ahead_hash_ = 0;
     std::uint64_t lookups_ = 0;
     std::uint64_t hits_ = 0;
 };

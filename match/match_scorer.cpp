@@ -44,6 +44,8 @@ void MatchScorer::Apply(const EventBatch& batch) {
                 Kill(Player(event.first), killer, event.weapon);
                 break;
             }
+            case Step::Nothing:
+                break;
         }
     }
 }

@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <vector>
@@ -90,6 +91,17 @@ std::size_t Digits(Count number) {
     return digits;
 }
 
+// Writes number so that it ends just before end, and as many bytes before as Digits says.
+void WriteNumberBefore(char* end, Count number) {
+    std::uint64_t magnitude =
+        number < 0 ? 0 - static_cast<std::uint64_t>(number) : static_cast<std::uint64_t>(number);
+    do {
+        *--end = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (number < 0) *--end = '-';
+}
+
 // A cell of a text table: a number, or a text with the room it takes on screen. Words are
 // left-aligned, numbers and texts that stand for numbers right-aligned.
 struct Cell {
@@ -148,33 +160,25 @@ class TextTable {
         for (const Cell& cell : cells_) {
             if (!cell.is_number) room += cell.text.size() - cell.width;
         }
+        // Filled with spaces first: the padding and the gaps between cells are then there.
         const std::size_t filled = out.size();
-        out.resize(filled + room);
+        out.resize(filled + room, ' ');
         char* to = out.data() + filled;
         for (std::size_t row = 0; row < rows; ++row) {
             const Cell* cells = &cells_[row * columns];
             for (std::size_t c = 0; c < columns; ++c) {
                 const Cell& cell = cells[c];
-                if (c > 0) {
-                    to[0] = to[1] = ' ';
-                    to += 2;
-                }
-                const std::size_t pad = widths_[c] - cell.width;
+                const std::size_t width = widths_[c];
                 const bool last = c + 1 == columns;
-                if (!cell.left) {
-                    std::memset(to, ' ', pad);
-                    to += pad;
-                }
                 if (cell.is_number) {
-                    to = std::to_chars(to, to + cell.width, cell.number).ptr;
+                    WriteNumberBefore(to + width, cell.number);
+                    to += width;
                 } else {
-                    std::memcpy(to, cell.text.data(), cell.text.size());
-                    to += cell.text.size();
+                    const std::size_t pad = width - cell.width;
+                    std::memcpy(cell.left ? to : to + pad, cell.text.data(), cell.text.size());
+                    to += cell.text.size() + (cell.left && last ? 0 : pad);
                 }
-                if (cell.left && !last) {
-                    std::memset(to, ' ', pad);
-                    to += pad;
-                }
+                to += last ? 0 : 2;
             }
             *to++ = '\n';
         }

@@ -158,19 +158,22 @@ std::optional<bool> ScoreAlongside(TextSource& source, MatchScorer& scorer,
     } catch (const std::system_error&) {
         return std::nullopt;
     }
-    // Where scoring throws, the reader stops before the pipe goes.
-    struct Join {
-        BatchPipe& pipe;
-        std::thread& thread;
-        ~Join() {
-            pipe.Cancel();
-            thread.join();
+    {
+        // Where scoring throws, the reader stops before the pipe goes.
+        struct Join {
+            BatchPipe& pipe;
+            std::thread& thread;
+            ~Join() {
+                pipe.Cancel();
+                thread.join();
+            }
+        } join{pipe, reading};
+        while (EventBatch* batch = pipe.Next()) {
+            scorer.Apply(*batch);
+            pipe.Return(batch);
         }
-    } join{pipe, reading};
-    while (EventBatch* batch = pipe.Next()) {
-        scorer.Apply(*batch);
-        pipe.Return(batch);
     }
+    // Once the reader is gone, so that nothing changes errno after it is set.
     return pipe.ok();
 }
 

@@ -1,6 +1,7 @@
 // The one place where the match statistics read a log's lines: through the analysis' own
 // streaming reader, so that a line here is exactly a line of the results table's analysis.
-// (The fuzz target's plain reading of the same lines, ReadLine, comes through here too.)
+// (The fuzz target's plain reading of the same lines, ReadLine, comes through here too, and so
+// do LineHash and SameLine, by which lines are told apart.)
 #pragma once
 
 #include <algorithm>

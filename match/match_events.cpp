@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "analysis/line_cutter.h"
+#include "match/log_lines.h"
 
 namespace ostrel::match {
 

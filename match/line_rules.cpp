@@ -296,6 +296,7 @@ bool ReadKill(const Texts& texts, std::string_view line, const KnownNames& known
         if (candidate.first == std::string_view::npos) continue;
         std::size_t split = candidate.first;
         if (candidate.several) {
+            event.by_known_names = true;
             // The first split whose victim is a known name, else the first split.
             for (std::size_t at = candidate.first; at < candidate.body; ++at) {
                 if (SplitsAt(line, at, candidate) && known.Contains(line.substr(0, at))) {

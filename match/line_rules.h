@@ -91,6 +91,9 @@ struct LineEvent {
     std::string_view killer;
     Weapon weapon = Weapon::Pipe;
     bool suicide = false;  // a self death that counts as a suicide
+    // A kill whose victim was chosen among several splits by the names known so far: the same
+    // line may read otherwise once more names are known.
+    bool by_known_names = false;
 };
 
 // Reads one line (without its end) by the rules of the match statistics. Views point into line.

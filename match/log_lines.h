@@ -1,6 +1,7 @@
 // The one place where the match statistics read a log's lines: through the analysis' own
 // streaming reader, so that a line here is exactly a line of the results table's analysis.
-// (The fuzz target's plain reading of the same lines, ReadLine, comes through here too.)
+// (The fuzz target's plain reading of the same lines, ReadLine, comes through here too, and so
+// do LineHash and SameLine, by which lines are told apart.)
 #pragma once
 
 #include <algorithm>
@@ -48,10 +49,12 @@ inline bool DetectEnds(TextSource& source, std::vector<char>& buffer, std::size_
 }
 
 // Calls on_line(text) for each line that is not empty, in order, with the text of the line
-// without its end. Empty lines are passed over and reading goes on after them. The source is
-// read in pieces of about chunk bytes. False when the source failed.
-template <class OnLine>
-bool ForEachLine(TextSource& source, OnLine&& on_line, std::size_t chunk = kLineChunk) {
+// without its end, and then on_piece_end() when the texts of the lines handed out so far are
+// about to go. Empty lines are passed over and reading goes on after them. The source is read in
+// pieces of about chunk bytes. False when the source failed.
+template <class OnLine, class OnPieceEnd>
+bool ForEachLine(TextSource& source, OnLine&& on_line, OnPieceEnd&& on_piece_end,
+                 std::size_t chunk) {
     // A short text needs no more buffer than its own length (plus the byte after it).
     if (const std::uint64_t expected = source.ExpectedSize(); expected < chunk) {
         chunk = static_cast<std::size_t>(expected) + 1;
@@ -71,6 +74,7 @@ bool ForEachLine(TextSource& source, OnLine&& on_line, std::size_t chunk = kLine
                 }
                 return true;
             });
+            on_piece_end();
             continue;
         }
         // The last region, where the end of the text has rules of its own.
@@ -88,8 +92,15 @@ bool ForEachLine(TextSource& source, OnLine&& on_line, std::size_t chunk = kLine
             if (!span.ended) break;
             start = span.end + 1;
         }
+        on_piece_end();
     }
     return reader.ok();
+}
+
+template <class OnLine>
+bool ForEachLine(TextSource& source, OnLine&& on_line, std::size_t chunk = kLineChunk) {
+    return ForEachLine(
+        source, on_line, [] {}, chunk);
 }
 
 }  // namespace ostrel::match

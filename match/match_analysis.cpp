@@ -1,10 +1,19 @@
 #include "match/match_analysis.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <exception>
+#include <functional>
+#include <mutex>
 #include <new>
+#include <optional>
 #include <stdexcept>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 #include "match/log_lines.h"
@@ -25,12 +34,162 @@ class AppendTo final : public MatchSink {
     std::vector<Match>& matches_;
 };
 
-// Scores what source holds; false when it could not be read to its end.
-bool Score(TextSource& source, std::string_view file_label, MatchSink& sink) {
-    MatchScorer scorer(file_label, sink);
-    if (!ForEachLine(source, [&scorer](std::string_view line) { scorer.Line(line); })) {
-        return false;
+// Batches of events on their way from the thread that reads the lines to the one that scores
+// them; a few at a time, so that memory does not follow the log.
+class BatchPipe {
+  public:
+    BatchPipe() {
+        for (EventBatch& batch : batches_) empty_.push_back(&batch);
     }
+
+    // For the reader: an empty batch to fill, once there is one; nullptr once cancelled.
+    EventBatch* Empty() {
+        std::unique_lock lock(mutex_);
+        has_empty_.wait(lock, [this] { return cancelled_ || !empty_.empty(); });
+        if (cancelled_) return nullptr;
+        EventBatch* batch = empty_.back();
+        empty_.pop_back();
+        return batch;
+    }
+    void Fill(EventBatch* batch) {
+        {
+            const std::lock_guard lock(mutex_);
+            full_.push_back(batch);
+        }
+        has_full_.notify_one();
+    }
+    // The reader is done: ok when it read the source to its end, else the errno of the read
+    // that failed, or what was thrown.
+    void Finish(bool ok, int error, std::exception_ptr thrown) {
+        {
+            const std::lock_guard lock(mutex_);
+            finished_ = true;
+            ok_ = ok;
+            error_ = error;
+            thrown_ = std::move(thrown);
+        }
+        has_full_.notify_one();
+    }
+
+    // For the scorer: the next filled batch, in order; nullptr after the last one.
+    EventBatch* Next() {
+        std::unique_lock lock(mutex_);
+        has_full_.wait(lock, [this] { return finished_ || !full_.empty(); });
+        if (full_.empty()) return nullptr;
+        EventBatch* batch = full_.front();
+        full_.pop_front();
+        return batch;
+    }
+    void Return(EventBatch* batch) {
+        batch->clear();
+        {
+            const std::lock_guard lock(mutex_);
+            empty_.push_back(batch);
+        }
+        has_empty_.notify_one();
+    }
+    // Stops the reader at its next batch.
+    void Cancel() {
+        {
+            const std::lock_guard lock(mutex_);
+            cancelled_ = true;
+        }
+        has_empty_.notify_one();
+    }
+
+    // After the last batch: whether reading went well (else errno is that of the failed read);
+    // rethrows what the reader threw.
+    bool ok() const {
+        if (thrown_) std::rethrow_exception(thrown_);
+        if (!ok_) errno = error_;
+        return ok_;
+    }
+
+  private:
+    std::array<EventBatch, 4> batches_;
+    std::vector<EventBatch*> empty_;
+    std::deque<EventBatch*> full_;
+    std::mutex mutex_;
+    std::condition_variable has_empty_;
+    std::condition_variable has_full_;
+    bool cancelled_ = false;
+    bool finished_ = false;
+    bool ok_ = false;
+    int error_ = 0;
+    std::exception_ptr thrown_;
+};
+
+struct Cancelled {};
+
+// Reads the lines of source into events, batch by batch, on the reader's thread.
+void ReadEvents(TextSource& source, BatchPipe& pipe, const ScoreOptions& options) {
+    try {
+        EventReader reader;
+        EventBatch* batch = pipe.Empty();
+        if (batch == nullptr) throw Cancelled{};
+        const bool ok = ForEachLine(
+            source,
+            [&](std::string_view line) {
+                reader.LineAhead(line, *batch);
+                if (batch->events.size() < options.batch_events) return;
+                pipe.Fill(batch);
+                batch = pipe.Empty();
+                if (batch == nullptr) throw Cancelled{};
+            },
+            [&] { reader.Flush(*batch); }, options.chunk);
+        const int error = errno;
+        pipe.Fill(batch);
+        pipe.Finish(ok, error, nullptr);
+    } catch (const Cancelled&) {
+        pipe.Finish(false, 0, nullptr);
+    } catch (...) {
+        pipe.Finish(false, 0, std::current_exception());
+    }
+}
+
+// Scores what source holds while another thread reads its lines. False when it could not be
+// read to its end; nullopt where no thread could be had.
+std::optional<bool> ScoreAlongside(TextSource& source, MatchScorer& scorer,
+                                   const ScoreOptions& options) {
+    BatchPipe pipe;
+    std::thread reading;
+    try {
+        reading = std::thread(ReadEvents, std::ref(source), std::ref(pipe), std::cref(options));
+    } catch (const std::system_error&) {
+        return std::nullopt;
+    }
+    {
+        // Where scoring throws, the reader stops before the pipe goes.
+        struct Join {
+            BatchPipe& pipe;
+            std::thread& thread;
+            ~Join() {
+                pipe.Cancel();
+                thread.join();
+            }
+        } join{pipe, reading};
+        while (EventBatch* batch = pipe.Next()) {
+            scorer.Apply(*batch);
+            pipe.Return(batch);
+        }
+    }
+    // Once the reader is gone, so that nothing changes errno after it is set.
+    return pipe.ok();
+}
+
+// Scores what source holds; false when it could not be read to its end.
+bool Score(TextSource& source, std::string_view file_label, MatchSink& sink,
+           const ScoreOptions& options = {}) {
+    MatchScorer scorer(file_label, sink);
+    std::optional<bool> read;
+    if (source.ExpectedSize() >= options.parallel_from) {
+        read = ScoreAlongside(source, scorer, options);
+    }
+    if (!read) {
+        read = ForEachLine(
+            source, [&scorer](std::string_view line) { scorer.Line(line); }, options.chunk);
+    }
+    if (!*read) return false;
     scorer.Finish();
     return true;
 }
@@ -71,10 +230,10 @@ bool AnalyzeMatchLog(const std::string& path, std::string_view file_label,
 }
 
 void AnalyzeMatchText(std::string_view text, std::string_view file_label,
-                      std::vector<Match>& matches) {
+                      std::vector<Match>& matches, const ScoreOptions& options) {
     MemorySource source(text);
     AppendTo sink(matches);
-    Score(source, file_label, sink);
+    Score(source, file_label, sink, options);
 }
 
 MatchSummary::MatchSummary(std::vector<std::string> hide_globs)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -11,6 +12,7 @@
 
 #include "analysis/messages.h"
 #include "match/line_rules.h"
+#include "match/log_lines.h"
 #include "match/match_stats.h"
 
 namespace ostrel::match {
@@ -27,9 +29,19 @@ bool AnalyzeMatchLog(const std::string& path, std::string_view file_label, Match
 bool AnalyzeMatchLog(const std::string& path, std::string_view file_label,
                      std::vector<Match>& matches, MessageSink& messages);
 
+// How a log is read.
+struct ScoreOptions {
+    // A log of at least this many bytes has its lines read on a second thread while this one
+    // scores them: reading the lines and scoring them take about the same time.
+    std::uint64_t parallel_from = 1 << 20;
+    // Events handed over at a time.
+    std::size_t batch_events = 8192;
+    std::size_t chunk = kLineChunk;
+};
+
 // The same for a log's text in memory.
 void AnalyzeMatchText(std::string_view text, std::string_view file_label,
-                      std::vector<Match>& matches);
+                      std::vector<Match>& matches, const ScoreOptions& options = {});
 
 // Sums up matches one at a time: leaves out the players whose displayed name matches one of
 // the hide globs (see GlobMatches), the others' numbers as they are, and adds up every

@@ -6,38 +6,46 @@
 namespace ostrel::match {
 
 MatchScorer::MatchScorer(std::string_view file_label, MatchSink& sink)
-    : file_(file_label), sink_(sink) {
-    match_.file = file_;
+    : sink_(sink), wants_victims_(sink.WantsVictims()) {
+    match_.file = file_label;
 }
 
 void MatchScorer::Line(std::string_view line) {
-    Score(ReadMatchLine(line, known_));
+    reader_.Line(line, batch_);
+    Apply(batch_);
+    batch_.clear();
 }
 
-void MatchScorer::Score(const LineEvent& event) {
-    switch (event.kind) {
-        case LineKind::Nothing:
-            break;
-        case LineKind::LoadingMap:
-            Start(event.text, true);
-            break;
-        case LineKind::ClientMap:
-            // A client joining the map its own server has just loaded is still the same match.
-            if (!(started_by_loading_ && match_.map == event.text)) Start(event.text, false);
-            break;
-        case LineKind::Date:
-            if (!pending_date_) pending_date_.emplace(event.text);
-            break;
-        case LineKind::Entered:
-            known_.Add(event.text);
-            break;
-        case LineKind::SelfDeath:
-            SelfDeath(Player(Id(event.text)), event.suicide);
-            break;
-        case LineKind::Kill: {
-            const std::uint32_t killer = Player(Id(event.killer));
-            Kill(Player(Id(event.text)), killer, event.weapon);
-            break;
+void MatchScorer::Apply(const EventBatch& batch) {
+    for (const ScoreEvent& event : batch.events) {
+        switch (event.step) {
+            case Step::LoadingMap:
+                Start(batch.Text(event), true);
+                break;
+            case Step::ClientMap:
+                // A client joining the map its own server has just loaded is still the same
+                // match.
+                if (!(started_by_loading_ && match_.map == batch.Text(event))) {
+                    Start(batch.Text(event), false);
+                }
+                break;
+            case Step::Date:
+                if (!pending_date_) pending_date_.emplace(batch.Text(event));
+                break;
+            case Step::NewName:
+                names_.push_back(batch.Text(event));
+                number_of_id_.push_back(0);
+                break;
+            case Step::SelfDeath:
+                SelfDeath(Player(event.first), event.suicide);
+                break;
+            case Step::Kill: {
+                const std::uint32_t killer = Player(event.second);
+                Kill(Player(event.first), killer, event.weapon);
+                break;
+            }
+            case Step::Nothing:
+                break;
         }
     }
 }
@@ -58,7 +66,7 @@ void MatchScorer::Start(std::string_view map, bool by_loading) {
 void MatchScorer::Close() {
     if (has_events_) {
         std::vector<PlayerStats>& players = match_.players;
-        if (sink_.WantsVictims()) {
+        if (wants_victims_) {
             for (std::size_t killer = 0; killer < players.size(); ++killer) {
                 const std::vector<Count>& row = victims_[killer];
                 for (std::size_t victim = 0; victim < row.size(); ++victim) {
@@ -71,21 +79,24 @@ void MatchScorer::Close() {
             }
         }
         // Ranked by moving each player once, not by sorting the players themselves.
-        std::vector<std::uint32_t> ranked(players.size());
+        std::vector<std::uint32_t>& ranked = ranked_;
+        ranked.resize(players.size());
         for (std::uint32_t p = 0; p < ranked.size(); ++p) ranked[p] = p;
         std::sort(ranked.begin(), ranked.end(), [&players](std::uint32_t a, std::uint32_t b) {
             return RanksBefore(players[a], players[b]);
         });
         Match shown;
-        shown.file = std::move(match_.file);
+        shown.file = match_.file;
         shown.map = std::move(match_.map);
         shown.started = std::move(match_.started);
         shown.players.reserve(players.size());
         for (const std::uint32_t p : ranked) shown.players.push_back(std::move(players[p]));
         sink_.Add(std::move(shown));
     }
-    match_ = Match{};
-    match_.file = file_;
+    // The same file, and room for as many players as this match had.
+    match_.map.clear();
+    match_.started.reset();
+    match_.players.clear();
     has_events_ = false;
     for (const std::uint32_t id : ids_in_match_) number_of_id_[id] = 0;
     ids_in_match_.clear();
@@ -100,71 +111,20 @@ void MatchScorer::Event() {
     pending_date_.reset();
 }
 
-namespace {
-
-// The bytes from..from + 8 of name that belong to it, as a word; the rest zero. Reads eight
-// bytes from from on, which the caller makes sure are readable.
-std::uint64_t WordOf(std::string_view name, std::size_t from) {
-    if (from >= name.size()) return 0;
-    const std::size_t size = name.size() - from;
-    const std::uint64_t word = LoadWord(name.data() + from);
-    return size >= 8 ? word : word & ((std::uint64_t{1} << (8 * size)) - 1);
-}
-
-std::uint64_t HashOf(std::uint64_t head, std::uint64_t next, std::string_view name) {
-    std::uint64_t hash = (head ^ name.size()) * 0x9E3779B97F4A7C15ULL;
-    hash = (hash ^ (hash >> 29) ^ next) * 0xBF58476D1CE4E5B9ULL;
-    for (std::size_t at = 16; at < name.size(); at += 8) {
-        hash = (hash ^ (hash >> 31) ^ WordOf(name, at)) * 0x94D049BB133111EBULL;
-    }
-    return hash ^ (hash >> 32);
-}
-
-}  // namespace
-
-std::uint32_t MatchScorer::Id(std::string_view name) {
-    const std::uint64_t head = WordOf(name, 0);
-    const std::uint64_t next = WordOf(name, 8);
-    const std::size_t mask = slots_.size() - 1;
-    const std::uint64_t hash = HashOf(head, next, name);
-    std::size_t at = hash & mask;
-    for (;; at = (at + 1) & mask) {
-        const Slot& slot = slots_[at];
-        if (slot.id == 0) break;
-        if (slot.head == head && slot.next == next && slot.size == name.size() &&
-            (name.size() <= 16 ||
-             SameBytes(names_[slot.id - 1].data() + 16, name.data() + 16, name.size() - 16))) {
-            return slot.id - 1;
-        }
-    }
-    const auto id = static_cast<std::uint32_t>(names_.size());
-    names_.emplace_back(name);
-    number_of_id_.push_back(0);
-    slots_[at] = {hash, head, next, static_cast<std::uint32_t>(name.size()), id + 1};
-    if (2 * names_.size() > slots_.size()) Rehash(2 * slots_.size());
-    return id;
-}
-
-void MatchScorer::Rehash(std::size_t size) {
-    std::vector<Slot> old(size);
-    old.swap(slots_);
-    const std::size_t mask = size - 1;
-    for (const Slot& slot : old) {
-        if (slot.id == 0) continue;
-        std::size_t at = slot.hash & mask;
-        while (slots_[at].id != 0) at = (at + 1) & mask;
-        slots_[at] = slot;
-    }
-}
-
 std::uint32_t MatchScorer::Player(std::uint32_t id) {
-    if (const std::uint32_t number = number_of_id_[id]; number != 0) return number - 1;
+    if (const std::uint32_t number = number_of_id_[id]; number != 0) [[likely]] {
+        return number - 1;
+    }
+    return AddPlayer(id);
+}
+
+std::uint32_t MatchScorer::AddPlayer(std::uint32_t id) {
     const auto number = static_cast<std::uint32_t>(match_.players.size());
     match_.players.emplace_back().name = names_[id];
     number_of_id_[id] = number + 1;
     ids_in_match_.push_back(id);
     streaks_.push_back(0);
-    victims_.emplace_back();
+    if (wants_victims_) victims_.emplace_back();
     return number;
 }
 
@@ -174,6 +134,12 @@ void MatchScorer::Kill(std::uint32_t victim, std::uint32_t killer, Weapon weapon
     ++fragger.frags;
     ++fragger.weapons[static_cast<std::size_t>(weapon)];
     fragger.best_streak = std::max(fragger.best_streak, ++streaks_[killer]);
+    if (wants_victims_) CountVictim(killer, victim);
+    ++match_.players[victim].deaths;
+    streaks_[victim] = 0;
+}
+
+void MatchScorer::CountVictim(std::uint32_t killer, std::uint32_t victim) {
     if (victim < kNearVictims) {
         std::vector<Count>& row = victims_[killer];
         if (row.size() <= victim) row.resize(victim + std::size_t{1}, 0);
@@ -181,8 +147,6 @@ void MatchScorer::Kill(std::uint32_t victim, std::uint32_t killer, Weapon weapon
     } else {
         ++far_victims_[std::uint64_t{killer} << 32 | victim];
     }
-    ++match_.players[victim].deaths;
-    streaks_[victim] = 0;
 }
 
 void MatchScorer::SelfDeath(std::uint32_t number, bool suicide) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "match/line_rules.h"
+#include "match/match_events.h"
 #include "match/match_stats.h"
 
 namespace ostrel::match {
@@ -23,36 +24,29 @@ class MatchScorer {
     // The next line. At least eight bytes after it must be readable, as they are after every
     // line that ForEachLine hands out: names are read a word at a time.
     void Line(std::string_view line);
+    // The next lines, read by an EventReader of their own (instead of Line).
+    void Apply(const EventBatch& batch);
     // Closes the last match. Call once, after the last line.
     void Finish();
 
   private:
-    void Score(const LineEvent& event);
     void Start(std::string_view map, bool by_loading);
     void Close();
     void Event();
-    // The id of a name in this file; ids stay while the file is read.
-    std::uint32_t Id(std::string_view name);
-    void Rehash(std::size_t size);
     // The number of the player with the id in this match, added on first mention.
     std::uint32_t Player(std::uint32_t id);
+    [[gnu::noinline]] std::uint32_t AddPlayer(std::uint32_t id);
     void Kill(std::uint32_t victim, std::uint32_t killer, Weapon weapon);
     void SelfDeath(std::uint32_t player, bool suicide);
+    // Only where the sink reads who fragged whom.
+    void CountVictim(std::uint32_t killer, std::uint32_t victim);
 
-    std::string file_;
     MatchSink& sink_;
-    KnownNames known_;
-    // The names of this file by id, and open addressing over them: a slot holds a name's first
-    // sixteen bytes, so that a lookup rarely looks at the name itself.
-    struct Slot {
-        std::uint64_t hash = 0;
-        std::uint64_t head = 0;
-        std::uint64_t next = 0;
-        std::uint32_t size = 0;
-        std::uint32_t id = 0;  // + 1; 0 for an empty slot
-    };
-    std::vector<std::string> names_;
-    std::vector<Slot> slots_ = std::vector<Slot>(64);
+    bool wants_victims_;
+    // For Line.
+    EventReader reader_;
+    EventBatch batch_;
+    std::vector<std::string> names_;  // by id
 
     Match match_;
     bool started_by_loading_ = false;
@@ -60,6 +54,7 @@ class MatchScorer {
     std::vector<std::uint32_t> number_of_id_;  // by id: the match's player number + 1, or 0
     std::vector<std::uint32_t> ids_in_match_;  // by player number
     std::vector<Count> streaks_;
+    std::vector<std::uint32_t> ranked_;  // player numbers in ranked order, made at a match's end
     // Who fragged whom: a row per killer over the first kNearVictims players, which is every
     // player of a usual match, and the rest by pair, so that memory follows the frags.
     static constexpr std::uint32_t kNearVictims = 64;

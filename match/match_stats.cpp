@@ -1,5 +1,8 @@
 #include "match/match_stats.h"
 
+#include <array>
+#include <charconv>
+
 namespace ostrel::match {
 
 std::string_view WeaponKey(Weapon weapon) {
@@ -52,11 +55,14 @@ std::string FormatKillDeath(Count frags, Count deaths) {
     // Hundredths, rounded half up, in whole numbers: no floating point to print differently.
     // Every frag is a line of the log, so the products stay far from the type's limit.
     const Count hundredths = (frags * 200 + per) / (per * 2);
-    std::string text = std::to_string(hundredths / 100) + '.';
+    // Written at once: every table row has one.
+    std::array<char, 32> text{};
+    char* end = std::to_chars(text.data(), text.data() + text.size() - 3, hundredths / 100).ptr;
     const Count rest = hundredths % 100;
-    if (rest < 10) text += '0';
-    text += std::to_string(rest);
-    return text;
+    end[0] = '.';
+    end[1] = static_cast<char>('0' + rest / 10);
+    end[2] = static_cast<char>('0' + rest % 10);
+    return std::string(text.data(), end + 3);
 }
 
 }  // namespace ostrel::match

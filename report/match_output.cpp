@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <vector>
@@ -90,6 +91,17 @@ std::size_t Digits(Count number) {
     return digits;
 }
 
+// Writes number so that it ends just before end, and as many bytes before as Digits says.
+void WriteNumberBefore(char* end, Count number) {
+    std::uint64_t magnitude =
+        number < 0 ? 0 - static_cast<std::uint64_t>(number) : static_cast<std::uint64_t>(number);
+    do {
+        *--end = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (number < 0) *--end = '-';
+}
+
 // A cell of a text table: a number, or a text with the room it takes on screen. Words are
 // left-aligned, numbers and texts that stand for numbers right-aligned.
 struct Cell {
@@ -119,9 +131,13 @@ class TextTable {
         const std::size_t columns = header_.size();
         widths_.assign(columns, 0);
         for (std::size_t c = 0; c < columns; ++c) widths_[c] = header_[c].size();
-        for (std::size_t at = 0; at < cells_.size(); ++at) {
-            std::size_t& width = widths_[at % columns];
-            width = std::max(width, cells_[at].width);
+        // Row by row and column by column: a cell's column is never worked out by a division.
+        const std::size_t rows = cells_.size() / columns;
+        for (std::size_t row = 0; row < rows; ++row) {
+            const Cell* cells = &cells_[row * columns];
+            for (std::size_t c = 0; c < columns; ++c) {
+                widths_[c] = std::max(widths_[c], cells[c].width);
+            }
         }
         const std::size_t start = out.size();
         for (std::size_t c = 0; c < columns; ++c) {
@@ -135,41 +151,36 @@ class TextTable {
         }
         while (out.size() > start && out.back() == ' ') out.pop_back();
         out += '\n';
-        // The rows are long and many: their room is made at once and filled in place.
-        std::size_t room = 0;
-        for (std::size_t at = 0; at < cells_.size(); ++at) {
-            const Cell& cell = cells_[at];
-            // A cell's bytes, its padding, and the two spaces or the line end after it.
-            room += (cell.is_number ? cell.width : cell.text.size()) +
-                    (widths_[at % columns] - cell.width) + 2;
+        // The rows are long and many: their room is made at once and filled in place. A row
+        // takes its columns' widths, the two spaces between them and its line end, and the
+        // bytes of its texts beyond their width on screen.
+        std::size_t row_room = 2 * columns - 1;
+        for (std::size_t c = 0; c < columns; ++c) row_room += widths_[c];
+        std::size_t room = rows * row_room;
+        for (const Cell& cell : cells_) {
+            if (!cell.is_number) room += cell.text.size() - cell.width;
         }
+        // Filled with spaces first: the padding and the gaps between cells are then there.
         const std::size_t filled = out.size();
-        out.resize(filled + room);
+        out.resize(filled + room, ' ');
         char* to = out.data() + filled;
-        for (std::size_t at = 0; at < cells_.size(); ++at) {
-            const std::size_t c = at % columns;
-            const Cell& cell = cells_[at];
-            if (c > 0) {
-                to[0] = to[1] = ' ';
-                to += 2;
+        for (std::size_t row = 0; row < rows; ++row) {
+            const Cell* cells = &cells_[row * columns];
+            for (std::size_t c = 0; c < columns; ++c) {
+                const Cell& cell = cells[c];
+                const std::size_t width = widths_[c];
+                const bool last = c + 1 == columns;
+                if (cell.is_number) {
+                    WriteNumberBefore(to + width, cell.number);
+                    to += width;
+                } else {
+                    const std::size_t pad = width - cell.width;
+                    std::memcpy(cell.left ? to : to + pad, cell.text.data(), cell.text.size());
+                    to += cell.text.size() + (cell.left && last ? 0 : pad);
+                }
+                to += last ? 0 : 2;
             }
-            const std::size_t pad = widths_[c] - cell.width;
-            const bool last = c + 1 == columns;
-            if (!cell.left) {
-                std::memset(to, ' ', pad);
-                to += pad;
-            }
-            if (cell.is_number) {
-                to = std::to_chars(to, to + cell.width, cell.number).ptr;
-            } else {
-                std::memcpy(to, cell.text.data(), cell.text.size());
-                to += cell.text.size();
-            }
-            if (cell.left && !last) {
-                std::memset(to, ' ', pad);
-                to += pad;
-            }
-            if (last) *to++ = '\n';
+            *to++ = '\n';
         }
         out.resize(static_cast<std::size_t>(to - out.data()));
     }

@@ -180,6 +180,64 @@ TEST(MatchLinesTest, ReadsLinesAsTheAnalysisCutsThem) {
               "kpdm1 @-: Ann 0/2/2 0,\n");
 }
 
+TEST(MatchLinesTest, ReadOnASecondThreadAsOnOne) {
+    // Every rule whose result depends on earlier lines, with batches handed over between any
+    // two of them: names that become known, map starts of both kinds, dates.
+    const std::string log = CrLfLog({
+        "Tom bows to Jim bows to Ann's Tommygun",
+        "Wed Feb 24 21:15:25 2021",
+        "Loading map: kpdm1",
+        "Tom bows to Jim entered the game",
+        "Tom bows to Jim bows to Ann's Tommygun",
+        "Ann cratered.",
+        "Map: kpdm1",
+        "Bob was mashed by Ann",
+        "Wed Feb 24 21:36:26 2021",
+        "Map: kpdm2",
+        "Bob bot stuck, suicides.",
+        "Ann was maimed by Bob's H.M.G.",
+        "Loading map: kpdm3",
+        "Loading map: kpdm4",
+        "Tom bows to Jim bows to Ann's Tommygun",
+    });
+    std::vector<Match> expected;
+    AnalyzeMatchText(log, "a.log", expected, {.parallel_from = UINT64_MAX});
+    ASSERT_EQ(Describe(expected),
+              " @-: Jim bows to Ann 1/0/0 1, Tom 0/1/0 0,\n"
+              "kpdm1 @Wed Feb 24 21:15:25 2021: Ann 2/1/1 1, Bob 0/1/0 0, "
+              "Tom bows to Jim 0/1/0 0,\n"
+              "kpdm2 @Wed Feb 24 21:36:26 2021: Bob 1/1/0 1, Ann 0/1/0 0,\n"
+              "kpdm4 @-: Ann 1/0/0 1, Tom bows to Jim 0/1/0 0,\n");
+    for (const std::size_t batch : {1u, 2u, 3u, 5u, 8192u}) {
+        std::vector<Match> matches;
+        AnalyzeMatchText(log, "a.log", matches,
+                         {.parallel_from = 0, .batch_events = batch, .chunk = 16});
+        EXPECT_EQ(Describe(matches), Describe(expected)) << "batches of " << batch;
+        ASSERT_EQ(matches.size(), expected.size());
+        EXPECT_EQ(matches[1].players[0].fragged, expected[1].players[0].fragged);
+    }
+}
+
+TEST(MatchLinesTest, LinesThatHardlyRepeatAreReadAsTheOthers) {
+    // Repeated lines are read once; where lines hardly repeat, that stops being tried, and
+    // every line is read again.
+    std::string log = "Loading map: kpdm1\r\n";
+    for (int i = 0; i < 100000; ++i) {
+        log += "P" + std::to_string(i % 70000) + " bows to Ann's Tommygun\r\n";
+        if (i % 1000 == 0) log += "Ann cratered.\r\nBob was mashed by Ann\r\n";
+    }
+    std::vector<Match> matches;
+    AnalyzeMatchText(log, "a.log", matches);
+    ASSERT_EQ(matches.size(), 1u);
+    const PlayerStats& ann = matches[0].players[0];
+    ASSERT_EQ(ann.name, "Ann");
+    EXPECT_EQ(ann.frags, 100000 + 100);
+    EXPECT_EQ(ann.suicides, 100);
+    EXPECT_EQ(ann.weapons[static_cast<std::size_t>(Weapon::Pipe)], 100);
+    EXPECT_EQ(ann.fragged.at("P69999"), 1);
+    EXPECT_EQ(ann.fragged.at("P0"), 2);
+}
+
 TEST(MatchLinesTest, KillsAndWeaponsAndVictims) {
     std::vector<Match> matches;
     AnalyzeMatchText(CrLfLog({"Bob bows to Ann's Tommygun", "Bob was maimed by Ann's H.M.G.",

@@ -8,22 +8,6 @@
 
 namespace ostrel {
 
-namespace {
-
-class FileSource final : public TextSource {
-  public:
-    explicit FileSource(const LogFile& file) : file_(file) {}
-    bool ReadAt(std::uint64_t offset, char* to, std::size_t size, std::size_t& got) override {
-        return file_.ReadAt(offset, to, size, got);
-    }
-    std::uint64_t ExpectedSize() const override { return file_.Size(); }
-
-  private:
-    const LogFile& file_;
-};
-
-}  // namespace
-
 void AnalyzeText(std::string_view text, MatchRecord& record, MessageSink& messages) {
     MemorySource source(text);
     ShowRunEnd(RunAnalysis(source, record), record, messages);
@@ -40,7 +24,7 @@ void AnalyzeFile(const std::string& path, MatchRecord& record, MessageSink& mess
             return;
         }
         // Both passes stream the file: far cheaper than holding all of it in fresh memory.
-        FileSource source(file);
+        LogFileSource source(file);
         const RunEnd end = RunAnalysis(source, record);
         if (end != RunEnd::SourceTrouble && file.Unchanged()) {
             ShowRunEnd(end, record, messages);

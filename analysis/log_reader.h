@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "analysis/messages.h"
+#include "analysis/text_source.h"
 
 namespace ostrel {
 
@@ -67,6 +68,19 @@ class LogFile {
     std::uint64_t size_ = 0;
     std::int64_t modified_[2] = {};
     std::int64_t changed_[2] = {};
+};
+
+// An open log file as the source an analysis run streams from.
+class LogFileSource final : public TextSource {
+  public:
+    explicit LogFileSource(const LogFile& file) : file_(file) {}
+    bool ReadAt(std::uint64_t offset, char* to, std::size_t size, std::size_t& got) override {
+        return file_.ReadAt(offset, to, size, got);
+    }
+    std::uint64_t ExpectedSize() const override { return file_.Size(); }
+
+  private:
+    const LogFile& file_;
 };
 
 // Shows that the file at path cannot be read, and why.

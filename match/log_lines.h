@@ -16,19 +16,6 @@
 
 namespace ostrel::match {
 
-// A log file as a source to stream from.
-class FileSource final : public TextSource {
-  public:
-    explicit FileSource(const LogFile& file) : file_(file) {}
-    bool ReadAt(std::uint64_t offset, char* to, std::size_t size, std::size_t& got) override {
-        return file_.ReadAt(offset, to, size, got);
-    }
-    std::uint64_t ExpectedSize() const override { return file_.Size(); }
-
-  private:
-    const LogFile& file_;
-};
-
 inline constexpr std::size_t kLineChunk = 256 * 1024;
 
 // Whether lines end with CR (some CR anywhere) or with LF, by DetectLineEnds over each piece.

@@ -198,7 +198,7 @@ bool ScoreFile(const std::string& path, std::string_view file_label, MatchSink& 
                MessageSink& messages) {
     LogFile file;
     if (!file.Open(path, messages)) return false;
-    FileSource source(file);
+    LogFileSource source(file);
     if (Score(source, file_label, sink)) return true;
     const int error = errno;  // of the read that failed
     ReportUnreadable(path, std::strerror(error), messages);

@@ -28,7 +28,7 @@ fail() {
 # One browser run on a fresh profile; no network, no background services.
 browse() {
   local profile
-  profile=$(mktemp -d "$work/profile.XXXXXX")
+  profile=$(mktemp -d -p "$work")
   timeout 120 "$chromium" --headless --no-sandbox --disable-gpu --disable-quic --no-first-run \
     --disable-background-networking --disable-component-update --disable-sync \
     --disable-default-apps --no-default-browser-check --disable-dev-shm-usage \

@@ -287,11 +287,11 @@ QColor BackgroundOf(QWidget* label) {
     return image.pixelColor(image.width() - 2, image.height() / 2);
 }
 
-// Every pixel of the label is its background, the text colour, or an antialiased blend of the
-// two; and some pixels are mostly text. A text drawn in any other colour fails.
-void VerifyTextColor(QWidget* label, const QColor& text) {
-    const QImage image = Grab(label);
-    const QColor back = BackgroundOf(label);
+// Every pixel of image within inset of its edges, except those in skipped, is back, text, or an
+// antialiased blend of the two; and some pixels are mostly text. A text drawn in any other
+// colour fails.
+void VerifyTwoColours(const QImage& image, int inset, const QColor& back, const QColor& text,
+                      const QRect& skipped = {}) {
     const int spread[3] = {text.red() - back.red(), text.green() - back.green(),
                            text.blue() - back.blue()};
     int widest = 0;
@@ -299,8 +299,9 @@ void VerifyTextColor(QWidget* label, const QColor& text) {
         if (std::abs(spread[c]) > std::abs(spread[widest])) widest = c;
     }
     int inked = 0;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
+    for (int y = inset; y < image.height() - inset; ++y) {
+        for (int x = inset; x < image.width() - inset; ++x) {
+            if (skipped.contains(x, y)) continue;
             const QColor pixel = image.pixelColor(x, y);
             const int channels[3] = {pixel.red() - back.red(), pixel.green() - back.green(),
                                      pixel.blue() - back.blue()};
@@ -318,6 +319,11 @@ void VerifyTextColor(QWidget* label, const QColor& text) {
         }
     }
     QVERIFY2(inked > 0, "no text drawn");
+}
+
+// The label's text is drawn in text on its own background.
+void VerifyTextColor(QWidget* label, const QColor& text) {
+    VerifyTwoColours(Grab(label), 0, BackgroundOf(label), text);
 }
 
 }  // namespace
@@ -705,33 +711,6 @@ void FrmMainTest::textsThatDoNotFitShowWholeInATooltip() {
              whole(QStringLiteral(" 01.) &lt;b&gt;Vinnie&lt;/b&gt; &amp; the Longest Name in the "
                                   "Whole Town")));
     QToolTip::hideText();
-}
-
-// Every pixel of image within inset of its edges, except those in skipped, is a blend of back
-// and text.
-void VerifyTwoColours(const QImage& image, int inset, const QColor& back, const QColor& text,
-                      const QRect& skipped = {}) {
-    int inked = 0;
-    for (int y = inset; y < image.height() - inset; ++y) {
-        for (int x = inset; x < image.width() - inset; ++x) {
-            if (skipped.contains(x, y)) continue;
-            const QColor pixel = image.pixelColor(x, y);
-            const int channels[3] = {pixel.red(), pixel.green(), pixel.blue()};
-            const int from[3] = {back.red(), back.green(), back.blue()};
-            const int to[3] = {text.red(), text.green(), text.blue()};
-            const double share = double(pixel.red() - back.red()) / (text.red() - back.red());
-            for (int c = 0; c < 3; ++c) {
-                if (std::abs(channels[c] - (from[c] + share * (to[c] - from[c]))) > 12) {
-                    QFAIL(qPrintable(QStringLiteral("pixel %1,%2 is %3, not a blend of %4 and %5")
-                                         .arg(x)
-                                         .arg(y)
-                                         .arg(pixel.name(), back.name(), text.name())));
-                }
-            }
-            if (share > 0.6) ++inked;
-        }
-    }
-    QVERIFY2(inked > 0, "no text drawn");
 }
 
 void FrmMainTest::driveSelectorIsFlatInTheListColours() {

@@ -171,18 +171,7 @@ int main(int argc, char* argv[]) {
     StandardErrorSink messages;
     ostrel::AnalyzeLog(path, record, messages);
 
-    const bool hasTable = ostrel::HasResults(record);
-    switch (format) {
-        case ostrel::ReportFormat::Text:
-            if (hasTable) Write(ostrel::FormatText(record));
-            break;
-        case ostrel::ReportFormat::Csv:
-            if (hasTable) Write(ostrel::FormatCsv(record));
-            break;
-        case ostrel::ReportFormat::Json:
-            Write(ostrel::FormatJson(record, path, messages.shown()));
-            break;
-    }
+    Write(ostrel::FormatTable(format, record, path, messages.shown()));
     if (!Flushed()) return kExitNoTable;
-    return hasTable ? kExitTable : kExitNoTable;
+    return ostrel::HasResults(record) ? kExitTable : kExitNoTable;
 }

@@ -101,4 +101,17 @@ std::string FormatJson(const MatchRecord& record, std::string_view file,
     return QJsonDocument(root).toJson(QJsonDocument::Indented).toStdString();
 }
 
+std::string FormatTable(ReportFormat format, const MatchRecord& record, std::string_view file,
+                        const std::vector<std::string>& messages) {
+    switch (format) {
+        case ReportFormat::Text:
+            return HasResults(record) ? FormatText(record) : std::string();
+        case ReportFormat::Csv:
+            return HasResults(record) ? FormatCsv(record) : std::string();
+        case ReportFormat::Json:
+            return FormatJson(record, file, messages);
+    }
+    return {};
+}
+
 }  // namespace ostrel

@@ -26,4 +26,9 @@ std::string FormatCsv(const MatchRecord& record);
 std::string FormatJson(const MatchRecord& record, std::string_view file,
                        const std::vector<std::string>& messages);
 
+// The run in the chosen format, as ostrel-report prints it: the text and CSV tables only when
+// the run left one, the JSON document always.
+std::string FormatTable(ReportFormat format, const MatchRecord& record, std::string_view file,
+                        const std::vector<std::string>& messages);
+
 }  // namespace ostrel

@@ -444,10 +444,7 @@ void FrmMain::SaveTableAs() {
     const auto index = static_cast<std::size_t>(filters.indexOf(dialog.selectedNameFilter()));
     const ReportFormat format =
         index < kSavedTypes.size() ? kSavedTypes[index].format : ReportFormat::Text;
-    const std::string table = format == ReportFormat::Csv ? FormatCsv(record_)
-                              : format == ReportFormat::Json
-                                  ? FormatJson(record_, analysedPath_, runMessages_)
-                                  : FormatText(record_);
+    const std::string table = FormatTable(format, record_, analysedPath_, runMessages_);
     QSaveFile file(dialog.selectedFiles().first());
     if (!file.open(QIODevice::WriteOnly) ||
         file.write(table.data(), static_cast<qint64>(table.size())) !=

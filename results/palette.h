@@ -1,4 +1,5 @@
-// The program's five colours, shared by the results table and the window.
+// The program's colours: the five of the results table and the window, and the two fixed
+// colours of the window's controls that the match report page takes up too.
 #pragma once
 
 #include <cstdint>
@@ -27,5 +28,10 @@ inline constexpr Palette kPalette = {
     .ColorListBack = {105, 85, 20},
     .ColorFormBack = {43, 18, 0},
 };
+
+// The text of the lists and of the labels that the results table does not colour.
+inline constexpr Rgb kListTextColor = {255, 255, 192};
+// The background of the table's header row.
+inline constexpr Rgb kHeaderBackColor = {64, 64, 0};
 
 }  // namespace ostrel

@@ -77,7 +77,7 @@ void ReportUnreadable(const std::string& path, std::string_view reason, MessageS
     text += "\": ";
     text += reason;
     text += '.';
-    messages.ShowMessage(text, "Info:", MessageIcon::Information);
+    messages.ShowMessage(text, kInfoTitle, MessageIcon::Information);
 }
 
 void ReportTooLarge(const std::string& path, MessageSink& messages) {

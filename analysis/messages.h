@@ -8,6 +8,9 @@ namespace ostrel {
 
 enum class MessageIcon { None, Information };
 
+// The title of every message that tells of a log's content or of a file that cannot be read.
+inline constexpr std::string_view kInfoTitle = "Info:";
+
 class MessageSink {
   public:
     virtual ~MessageSink() = default;

@@ -4,6 +4,10 @@
 
 namespace ostrel {
 
+std::string TooManyPlayersMessage(int maxPlayers) {
+    return "Too many players in log. Max. is " + std::to_string(maxPlayers) + "!";
+}
+
 std::string UnlistedPlayerMessage() {
     std::string text = "Error - Playa not in d list\nPlz, send LOG file to ";
     text += kMaintainerContact;
@@ -14,16 +18,14 @@ std::string UnlistedPlayerMessage() {
 void ShowRunEnd(RunEnd end, const MatchRecord& record, MessageSink& messages) {
     switch (end) {
         case RunEnd::NotALog:
-            messages.ShowMessage("It's NOT Kingpin log file or file is corrupted!",
-                                 "Info:", MessageIcon::Information);
+            messages.ShowMessage(kNotALogMessage, kInfoTitle, MessageIcon::Information);
             break;
         case RunEnd::TooManyPlayers:
-            messages.ShowMessage(
-                "Too many players in log. Max. is " + std::to_string(record.MaxPlayers) + "!",
-                "Info:", MessageIcon::Information);
+            messages.ShowMessage(TooManyPlayersMessage(record.MaxPlayers), kInfoTitle,
+                                 MessageIcon::Information);
             break;
         case RunEnd::NoPlayers:
-            messages.ShowMessage("No players found!", "Info:", MessageIcon::Information);
+            messages.ShowMessage(kNoPlayersMessage, kInfoTitle, MessageIcon::Information);
             break;
         case RunEnd::UnlistedPlayer:
             messages.ShowMessage(UnlistedPlayerMessage(), kAppTitle, MessageIcon::None);

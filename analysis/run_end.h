@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "analysis/match_record.h"
 #include "analysis/messages.h"
@@ -18,6 +19,13 @@ enum class RunEnd {
     // The source failed, or a later read did not find the text of an earlier one.
     SourceTrouble,
 };
+
+// The texts of the messages that end a run without a table.
+inline constexpr std::string_view kNotALogMessage =
+    "It's NOT Kingpin log file or file is corrupted!";
+inline constexpr std::string_view kNoPlayersMessage = "No players found!";
+// The message shown when a log names more players than maxPlayers.
+std::string TooManyPlayersMessage(int maxPlayers);
 
 // The message shown when a suicide line names none of the players found.
 std::string UnlistedPlayerMessage();

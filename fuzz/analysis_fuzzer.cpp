@@ -11,6 +11,7 @@
 #include "analysis/analyze.h"
 #include "analysis/app_info.h"
 #include "analysis/discovery.h"
+#include "analysis/run_end.h"
 #include "analysis/tally.h"
 #include "results/results_table.h"
 #include "support/message_recorder.h"
@@ -18,10 +19,6 @@
 
 namespace ostrel {
 namespace {
-
-constexpr std::string_view kNoPlayers = "No players found!";
-constexpr std::string_view kNotALog = "It's NOT Kingpin log file or file is corrupted!";
-constexpr std::string_view kTooMany = "Too many players in log. Max. is 16!";
 
 using Message = testing::RecordedMessage;
 using Messages = testing::MessageRecorder;
@@ -47,10 +44,10 @@ void CheckOutcome(Run& run) {
     Require(r.PlayerCount >= 0 && r.PlayerCount <= kPlayerLimit + 1, "PlayerCount in 0..17");
     if (r.PlayerCount == 0) {
         Require(shown.size() == 1, "no players comes with one message");
-        Require(shown[0].text == kNoPlayers || shown[0].text == kNotALog,
+        Require(shown[0].text == kNoPlayersMessage || shown[0].text == kNotALogMessage,
                 "no players comes with the no-players or not-a-log message");
     } else if (r.PlayerCount == kPlayerLimit + 1) {
-        Require(shown.size() == 1 && shown[0].text == kTooMany,
+        Require(shown.size() == 1 && shown[0].text == TooManyPlayersMessage(kPlayerLimit),
                 "17 players comes with the too-many message");
     } else {
         run.tallied = true;
@@ -61,7 +58,7 @@ void CheckOutcome(Run& run) {
     }
     for (const Message& m : shown) {
         if (m.text != UnlistedPlayerMessage()) {
-            Require(m.title == "Info:" && m.icon == MessageIcon::Information,
+            Require(m.title == kInfoTitle && m.icon == MessageIcon::Information,
                     "discovery messages have the title Info: and the information icon");
         }
     }

@@ -1,9 +1,11 @@
-// The window's colours as Qt colours: the shared palette and the fixed colours of the controls.
+// The program's colours as Qt colours, and how the window's controls take them.
 #pragma once
 
 #include <QColor>
 
 #include "results/palette.h"
+
+class QWidget;
 
 namespace ostrel {
 
@@ -11,7 +13,10 @@ inline QColor ToColor(Rgb rgb) {
     return {rgb.red, rgb.green, rgb.blue};
 }
 
-// The text colour of the lists and of the labels that the results table does not colour.
-inline const QColor kPaleYellow{255, 255, 192};
+void SetTextColor(QWidget* widget, const QColor& color);
+// Fills the widget's background, which is otherwise transparent.
+void SetBackground(QWidget* widget, const QColor& color);
+// Colours of the three lists: the list text on the list background, the selection inverted.
+void SetListColors(QWidget* list);
 
 }  // namespace ostrel

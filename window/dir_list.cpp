@@ -1,10 +1,11 @@
 #include "window/dir_list.h"
 
 #include <QDir>
-#include <QFileInfo>
+#include <QFile>
 #include <QKeyEvent>
-#include <QStringList>
 #include <QStyle>
+
+#include "window/logic/folder_listing.h"
 
 namespace ostrel {
 namespace {
@@ -12,57 +13,51 @@ namespace {
 constexpr int kPathRole = Qt::UserRole;
 constexpr int kIndentSpaces = 2;
 
-// "/a/b" -> "/", "/a", "/a/b"
-QStringList FoldersDownTo(const QString& path) {
-    QStringList folders = {QStringLiteral("/")};
-    QString folder;
-    for (const QString& part : path.split('/', Qt::SkipEmptyParts)) {
-        folder += '/' + part;
-        folders.append(folder);
-    }
-    return folders;
+QString Indented(std::size_t level, const QByteArray& name) {
+    return QString(static_cast<qsizetype>(level) * kIndentSpaces, QLatin1Char(' ')) +
+           QString::fromUtf8(name);
 }
 
-QString Indented(qsizetype level, const QString& name) {
-    return QString(level * kIndentSpaces, QLatin1Char(' ')) + name;
-}
-
-// A folder that can be listed and entered. A link to nothing, or to a file, is no folder,
-// whatever its name.
-bool OpensAsFolder(const QFileInfo& info) {
-    return info.isDir() && info.isExecutable() && info.isReadable();
+QByteArray Bytes(const std::string& text) {
+    return QByteArray::fromStdString(text);
 }
 
 }  // namespace
 
-DirList::DirList(QWidget* parent) : QListWidget(parent) {
+DirList::DirList(const FolderReader& reader, QWidget* parent)
+    : QListWidget(parent), reader_(reader) {
     connect(this, &QListWidget::itemDoubleClicked, this, &DirList::Open);
 }
 
+QString DirList::Path() const {
+    return QFile::decodeName(path_);
+}
+
 bool DirList::SetPath(const QString& folder) {
-    const QString path = QDir::cleanPath(QDir(folder).absolutePath());
-    if (!OpensAsFolder(QFileInfo(path))) return false;
-    // Hidden folders are listed: game logs under Wine live below ~/.wine.
-    QFileInfoList subfolders =
-        QDir(path).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                                 QDir::Name | QDir::IgnoreCase);
-    subfolders.removeIf([](const QFileInfo& subfolder) { return !OpensAsFolder(subfolder); });
+    return SetPathBytes(QFile::encodeName(QDir::cleanPath(QDir(folder).absolutePath())));
+}
+
+bool DirList::SetPathBytes(const QByteArray& path) {
+    const std::string folder = path.toStdString();
+    if (!reader_.Opens(folder)) return false;
+    const auto entries = reader_.Read(folder);
+    if (!entries) return false;
 
     const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
     const QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);
     clear();
-    const QStringList ancestors = FoldersDownTo(path);
-    for (qsizetype level = 0; level < ancestors.size(); ++level) {
-        const QString& ancestor = ancestors[level];
-        const QString name = level == 0 ? ancestor : QFileInfo(ancestor).fileName();
+    const std::vector<std::string> ancestors = FoldersDownTo(folder, '/');
+    for (std::size_t level = 0; level < ancestors.size(); ++level) {
+        const QByteArray ancestor = Bytes(ancestors[level]);
+        const QByteArray name = level == 0 ? ancestor : ancestor.mid(ancestor.lastIndexOf('/') + 1);
         auto* item = new QListWidgetItem(open, Indented(level, name), this);
         item->setData(kPathRole, ancestor);
     }
     setCurrentRow(count() - 1);
-    for (const QFileInfo& subfolder : subfolders) {
-        auto* item =
-            new QListWidgetItem(closed, Indented(ancestors.size(), subfolder.fileName()), this);
-        item->setData(kPathRole, subfolder.absoluteFilePath());
+    const QByteArray prefix = path.endsWith('/') ? path : path + '/';
+    for (const std::string& name : ListedFolders(*entries)) {
+        auto* item = new QListWidgetItem(closed, Indented(ancestors.size(), Bytes(name)), this);
+        item->setData(kPathRole, prefix + Bytes(name));
     }
 
     const bool changed = path != path_;
@@ -81,7 +76,7 @@ void DirList::keyPressEvent(QKeyEvent* event) {
 }
 
 void DirList::Open(const QListWidgetItem* item) {
-    if (item != nullptr) SetPath(item->data(kPathRole).toString());
+    if (item != nullptr) SetPathBytes(item->data(kPathRole).toByteArray());
 }
 
 }  // namespace ostrel

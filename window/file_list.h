@@ -1,7 +1,8 @@
-// The file list: the files of one folder whose names end in ".log" or ".txt", without regard to
-// case, hidden and system files included. Names are listed as the file system holds them, bytes
-// and all: a name that is not valid UTF-8 shows U+FFFD for its undecodable bytes and still
-// opens. A click on a file, or a fresh press of Enter on the selected one, raises Click.
+// The file list: the files of one folder that the window's listing rule picks (names ending in
+// ".log" or ".txt" without regard to case, hidden and system files included). Names are listed
+// as the file system holds them, bytes and all: a name that is not valid UTF-8 shows U+FFFD for
+// its undecodable bytes and still opens. A click on a file, or a fresh press of Enter on the
+// selected one, raises Click.
 #pragma once
 
 #include <QByteArray>
@@ -10,15 +11,17 @@
 
 namespace ostrel {
 
+class FolderReader;
+
 class FileList final : public QListWidget {
     Q_OBJECT
 
   public:
-    explicit FileList(QWidget* parent);
+    FileList(const FolderReader& reader, QWidget* parent);
 
-    QString Path() const { return path_; }
-    // Lists the matching files of folder; an unreadable folder gives an empty list.
-    void SetPath(const QString& folder);
+    QString Path() const;
+    // Lists the matching files of folder (bytes); an unreadable folder gives an empty list.
+    void SetPath(const QByteArray& folder);
     // The name of the selected file as shown, empty when none is selected.
     QString FileName() const;
     // The name of the selected file as the file system holds it, empty when none is selected.
@@ -33,7 +36,8 @@ class FileList final : public QListWidget {
     void keyPressEvent(QKeyEvent* event) override;
 
   private:
-    QString path_;
+    const FolderReader& reader_;
+    QByteArray path_;
 };
 
 }  // namespace ostrel

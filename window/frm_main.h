@@ -1,31 +1,23 @@
-// The main window: drive, directory and file lists to pick a log (the browse view), and the
-// table of the analysed log (the results view), with "O.K." to go back. A log also comes in
-// from the command line or dropped on the window; the results view's context menu copies and
-// saves the table, and opens or saves the log's match report page.
+// The main window: the browse view to pick a log and the results view with its table, each a
+// unit of its own, over the two pictures and the info line. It lays the units out, runs the
+// analysis on the chosen log and switches between the views; what it shows and when is decided
+// by the window's shared rules. A log also comes in from the command line or dropped on the
+// window; the results view's context menu copies and saves the table and the match report.
 #pragma once
 
 #include <QByteArray>
-#include <QList>
 #include <QWidget>
-#include <array>
-#include <optional>
-#include <string>
-#include <vector>
 
-#include "analysis/match_record.h"
 #include "window/message_box_sink.h"
+#include "window/results_export.h"
 
 class QAction;
-class QKeySequence;
 class QLabel;
-class QPushButton;
 
 namespace ostrel {
 
-class DirList;
-class DriveList;
-class FileList;
-class TableLabel;
+class BrowsePanel;
+class ResultsView;
 
 class FrmMain final : public QWidget {
     Q_OBJECT
@@ -34,22 +26,16 @@ class FrmMain final : public QWidget {
     explicit FrmMain(QWidget* parent = nullptr);
 
     // Where the analysis' messages go; message boxes over this window unless replaced.
-    void SetMessageSink(MessageSink& messages) { messages_ = &messages; }
+    void SetMessageSink(MessageSink& messages);
 
     // Opens path as the desktop opens a file: a folder is browsed; a file is selected in its
     // folder and analysed as a click on it would be. Bytes as the file system names them.
     void OpenPath(const QByteArray& path);
 
-    DriveList* Drives = nullptr;
-    DirList* Dirs = nullptr;
-    FileList* Files = nullptr;
-    QPushButton* CmdOK = nullptr;
-    QLabel* LblSipkaDolu = nullptr;
-    QLabel* LblText = nullptr;
-    QLabel* LblText2 = nullptr;
-    TableLabel* LblIDs = nullptr;
-    std::array<TableLabel*, kPlayerLimit> LblHrac{};
-    std::array<TableLabel*, kPlayerLimit> LblVysledek{};
+    // The two views, each shown and hidden as one, with their controls by name.
+    BrowsePanel* Browse = nullptr;
+    ResultsView* Results = nullptr;
+    // What both views show.
     QLabel* LblInfo = nullptr;
     QLabel* ImgKPmotiv = nullptr;
     QLabel* ImgTolmar = nullptr;
@@ -67,35 +53,19 @@ class FrmMain final : public QWidget {
 
   private:
     void CreateControls();
-    void CreateResultsActions();
-    QAction* AddResultsAction(const QString& text, const QKeySequence& shortcut,
-                              void (FrmMain::*handler)());
     void Form_Initialize();
     void Form_Load();
-    bool Form_KeyDown(int keyCode);
-    void Drives_Change();
-    void Dirs_Change();
+    bool Form_KeyDown(const QKeyEvent& event);
     void Files_Click();
     void CmdOK_Click();
     void Analyze(const QByteArray& path, const QString& fileName);
     void ShowResults(const QString& fileName);
-    void SetResultsShown(bool shown);
-    void CopyTable();
-    void SaveTableAs();
-    void MatchReport_Click();
-    void SaveMatchReport_Click();
-    std::optional<std::string> MatchReportPage();
-    bool WriteMatchReportOrSay(const std::string& page, const QString& path);
 
-    // The one match record of the program; every run overwrites it in place.
-    MatchRecord record_;
-    // The path of the last run and the messages it showed, for the saved table.
-    std::string analysedPath_;
-    std::vector<std::string> runMessages_;
+    // The last run; every run overwrites its record in place.
+    AnalysedLog log_;
+    ResultsExport* export_ = nullptr;
     MessageBoxSink messageBoxes_{this};
     MessageSink* messages_ = &messageBoxes_;
-    // What the results view offers, on its context menu and by shortcut.
-    QList<QAction*> resultsActions_;
     bool loaded_ = false;
 };
 

@@ -3,13 +3,11 @@
 #include <QTimer>
 #include <cstdio>
 
-#include "window/command_line.h"
 #include "window/frm_main.h"
+#include "window/logic/command_line.h"
 #include "window/startup.h"
 
 namespace {
-
-constexpr int kExitUsage = 2;
 
 void Print(std::FILE* stream, const std::string& text) {
     std::fwrite(text.data(), 1, text.size(), stream);
@@ -27,16 +25,16 @@ int main(int argc, char* argv[]) {
             Print(stdout, ostrel::VersionText());
             return 0;
         case ostrel::CommandLine::Action::UsageError:
-            Print(stderr, "ostrel: " + line.error + "\nTry 'ostrel --help'.\n");
-            return kExitUsage;
+            Print(stderr, ostrel::UsageErrorText(line.error));
+            return ostrel::kExitUsage;
         case ostrel::CommandLine::Action::Open:
             break;
     }
     QApplication app(argc, argv);
     ostrel::StartUp();
-    if (!line.path.isEmpty()) {
+    if (!line.path.empty()) {
         // Once the window shows, so that the run's message boxes appear over it.
-        QTimer::singleShot(0, ostrel::MainForm, [path = line.path] {
+        QTimer::singleShot(0, ostrel::MainForm, [path = QByteArray::fromStdString(line.path)] {
             if (ostrel::MainForm != nullptr) ostrel::MainForm->OpenPath(path);
         });
     }

@@ -5,14 +5,12 @@
 #include <QMessageBox>
 #include <QString>
 
-#include "analysis/app_info.h"
+#include "window/key_press.h"
+#include "window/logic/window_texts.h"
+#include "window/qt_text.h"
 
 namespace ostrel {
 namespace {
-
-QString FromUtf8(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // While a message box waits, a key still held from before (the Enter that started the run)
 // keeps repeating; only a fresh press may close the box, or the message would flash by unread.
@@ -22,7 +20,8 @@ class IgnoreAutoRepeat final : public QObject {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->isAutoRepeat()) {
+        if (event->type() == QEvent::KeyPress &&
+            !MessageBoxTakes(KeyPressOf(*static_cast<QKeyEvent*>(event)))) {
             return true;
         }
         return QObject::eventFilter(watched, event);
@@ -33,7 +32,7 @@ class IgnoreAutoRepeat final : public QObject {
 
 void MessageBoxSink::ShowMessage(std::string_view text, std::string_view title, MessageIcon icon) {
     QMessageBox box(parent_);
-    box.setWindowTitle(FromUtf8(title.empty() ? kAppTitle : title));
+    box.setWindowTitle(FromUtf8(MessageTitle(title)));
     box.setText(FromUtf8(text));
     box.setIcon(icon == MessageIcon::Information ? QMessageBox::Information : QMessageBox::NoIcon);
     box.setStandardButtons(QMessageBox::Ok);

@@ -21,11 +21,12 @@ QPalette ApplicationPalette() {
     palette.setColor(QPalette::Window, ToColor(kPalette.ColorFormBack));
     palette.setColor(QPalette::Base, ToColor(kPalette.ColorListBack));
     palette.setColor(QPalette::Button, ToColor(kPalette.ColorStripeEven));
-    palette.setColor(QPalette::Highlight, kPaleYellow);
+    const QColor listText = ToColor(kListTextColor);
+    palette.setColor(QPalette::Highlight, listText);
     palette.setColor(QPalette::HighlightedText, ToColor(kPalette.ColorListBack));
     for (const QPalette::ColorRole role :
          {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
-        palette.setColor(role, kPaleYellow);
+        palette.setColor(role, listText);
     }
     return palette;
 }
@@ -36,7 +37,8 @@ void StartUp() {
     QApplication::setApplicationName(
         QString::fromUtf8(kAppTitle.data(), static_cast<qsizetype>(kAppTitle.size())));
     // Lets desktops match the window with its menu entry and icon (Wayland has no WM_CLASS).
-    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.ostrel.Ostrel"));
+    QGuiApplication::setDesktopFileName(
+        QString::fromUtf8(kAppId.data(), static_cast<qsizetype>(kAppId.size())));
     QApplication::setPalette(ApplicationPalette());
 
     MainForm = new FrmMain;

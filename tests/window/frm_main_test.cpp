@@ -2,6 +2,8 @@
 // messages recorded instead of shown.
 #include "window/frm_main.h"
 
+#include <sys/stat.h>
+
 #include <QAbstractItemView>
 #include <QClipboard>
 #include <QDesktopServices>
@@ -32,12 +34,13 @@
 #include "analysis/messages.h"
 #include "analysis/tally.h"
 #include "results/palette.h"
-#include "window/command_line.h"
+#include "window/browse_panel.h"
 #include "window/dir_list.h"
 #include "window/drive_list.h"
 #include "window/file_list.h"
-#include "window/match_report.h"
+#include "window/logic/window_texts.h"
 #include "window/message_box_sink.h"
+#include "window/results_view.h"
 #include "window/table_label.h"
 
 using ostrel::DirList;
@@ -198,7 +201,7 @@ class Fixture {
 
     // Opens folder (the temporary one by default) in the directory list, as a user would have.
     void Browse(const QString& path = {}) {
-        QVERIFY(window.Dirs->SetPath(path.isEmpty() ? folder.path() : path));
+        QVERIFY(window.Browse->Dirs->SetPath(path.isEmpty() ? folder.path() : path));
     }
 
     // Writes a file whose name is given as bytes, which need not be valid UTF-8.
@@ -210,21 +213,22 @@ class Fixture {
     }
 
     QListWidgetItem* FileItem(const QString& name) const {
-        const QList<QListWidgetItem*> found = window.Files->findItems(name, Qt::MatchExactly);
+        const QList<QListWidgetItem*> found =
+            window.Browse->Files->findItems(name, Qt::MatchExactly);
         return found.size() == 1 ? found.first() : nullptr;
     }
 
     void ClickFile(const QString& name) {
         QListWidgetItem* item = FileItem(name);
         QVERIFY2(item != nullptr, qPrintable(name + " is not listed"));
-        const QRect place = window.Files->visualItemRect(item);
-        QTest::mouseClick(window.Files->viewport(), Qt::LeftButton, {}, place.center());
+        const QRect place = window.Browse->Files->visualItemRect(item);
+        QTest::mouseClick(window.Browse->Files->viewport(), Qt::LeftButton, {}, place.center());
     }
 
     QStringList ListedFiles() const {
         QStringList names;
-        for (int row = 0; row < window.Files->count(); ++row) {
-            names.append(window.Files->item(row)->text());
+        for (int row = 0; row < window.Browse->Files->count(); ++row) {
+            names.append(window.Browse->Files->item(row)->text());
         }
         return names;
     }
@@ -236,34 +240,35 @@ class Fixture {
 
 // The controls that only the results view shows, rows of the label arrays aside.
 std::vector<QWidget*> ResultsControls(const FrmMain& window) {
-    return {window.CmdOK, window.LblSipkaDolu, window.LblText, window.LblText2, window.LblIDs};
+    return {window.Results->CmdOK, window.Results->LblSipkaDolu, window.Results->LblText,
+            window.Results->LblText2, window.Results->LblIDs};
 }
 
 void VerifyBrowseView(const FrmMain& window) {
     for (QWidget* shown :
-         {static_cast<QWidget*>(window.Drives), static_cast<QWidget*>(window.Dirs),
-          static_cast<QWidget*>(window.Files), static_cast<QWidget*>(window.LblInfo),
+         {static_cast<QWidget*>(window.Browse->Drives), static_cast<QWidget*>(window.Browse->Dirs),
+          static_cast<QWidget*>(window.Browse->Files), static_cast<QWidget*>(window.LblInfo),
           static_cast<QWidget*>(window.ImgKPmotiv), static_cast<QWidget*>(window.ImgTolmar)}) {
         QVERIFY2(shown->isVisible(), shown->metaObject()->className());
     }
     for (QWidget* hidden : ResultsControls(window)) QVERIFY(!hidden->isVisible());
-    for (std::size_t r = 0; r < window.LblHrac.size(); ++r) {
-        QVERIFY(!window.LblHrac[r]->isVisible());
-        QVERIFY(!window.LblVysledek[r]->isVisible());
+    for (std::size_t r = 0; r < window.Results->LblHrac.size(); ++r) {
+        QVERIFY(!window.Results->LblHrac[r]->isVisible());
+        QVERIFY(!window.Results->LblVysledek[r]->isVisible());
     }
 }
 
 void VerifyResultsView(const FrmMain& window, std::size_t players) {
-    QVERIFY(!window.Drives->isVisible());
-    QVERIFY(!window.Dirs->isVisible());
-    QVERIFY(!window.Files->isVisible());
+    QVERIFY(!window.Browse->Drives->isVisible());
+    QVERIFY(!window.Browse->Dirs->isVisible());
+    QVERIFY(!window.Browse->Files->isVisible());
     for (QWidget* shown : ResultsControls(window)) QVERIFY(shown->isVisible());
     QVERIFY(window.LblInfo->isVisible());
     QVERIFY(window.ImgKPmotiv->isVisible());
     QVERIFY(window.ImgTolmar->isVisible());
-    for (std::size_t r = 0; r < window.LblHrac.size(); ++r) {
-        QCOMPARE(window.LblHrac[r]->isVisible(), r < players);
-        QCOMPARE(window.LblVysledek[r]->isVisible(), r < players);
+    for (std::size_t r = 0; r < window.Results->LblHrac.size(); ++r) {
+        QCOMPARE(window.Results->LblHrac[r]->isVisible(), r < players);
+        QCOMPARE(window.Results->LblVysledek[r]->isVisible(), r < players);
     }
 }
 
@@ -352,8 +357,6 @@ class FrmMainTest final : public QObject {
     void fileNamesThatAreNotUtf8AreListedAndOpen();
     void aHeldEnterStartsOneRun();
     void aHeldEnterDoesNotCloseAMessageBox();
-    void commandLine_data();
-    void commandLine();
     void theProgramAnswersHelpAndVersion_data();
     void theProgramAnswersHelpAndVersion();
     void openPathBrowsesAFolderOrAnalysesAFile();
@@ -377,12 +380,12 @@ void FrmMainTest::startUpShowsTheBrowseView() {
     QVERIFY(!(window.windowFlags() & Qt::WindowMaximizeButtonHint));
     QCOMPARE(window.LblInfo->text(), kStartInfo);
     VerifyBrowseView(window);
-    QCOMPARE(window.Dirs->Path(), QDir::currentPath());
-    QCOMPARE(window.Files->Path(), QDir::currentPath());
+    QCOMPARE(window.Browse->Dirs->Path(), QDir::currentPath());
+    QCOMPARE(window.Browse->Files->Path(), QDir::currentPath());
 
-    QCOMPARE(window.Files->geometry(), QRect(288, 32, 193, 356));
-    QCOMPARE(window.LblVysledek[15]->geometry(), QRect(152, 32 + 24 * 15, 533, 17));
-    const QImage face = Grab(fixture.window.Dirs);
+    QCOMPARE(window.Browse->Files->geometry(), QRect(288, 32, 193, 356));
+    QCOMPARE(window.Results->LblVysledek[15]->geometry(), QRect(152, 32 + 24 * 15, 533, 17));
+    const QImage face = Grab(fixture.window.Browse->Dirs);
     QCOMPARE(Grab(&fixture.window).pixelColor(5, 440), ToColor(ostrel::kPalette.ColorFormBack));
     QCOMPARE(face.pixelColor(face.width() / 2, face.height() - 5),
              ToColor(ostrel::kPalette.ColorListBack));
@@ -408,7 +411,7 @@ void FrmMainTest::foldersOpenByDoubleClickAndEnter() {
     fixture.Write(QStringLiteral("logs/inner.log"), "x");
     fixture.Write(QStringLiteral("outer.log"), "x");
     fixture.Browse();
-    DirList* dirs = fixture.window.Dirs;
+    DirList* dirs = fixture.window.Browse->Dirs;
 
     const QList<QListWidgetItem*> sub = dirs->findItems(QStringLiteral("logs"), Qt::MatchEndsWith);
     QCOMPARE(sub.size(), 1);
@@ -435,7 +438,7 @@ void FrmMainTest::aDriveThatIsNotReadyIsIgnored() {
     QVERIFY(root.mkdir(QStringLiteral("stick")));
     fixture.Write(QStringLiteral("stick/match.log"), "x");
     fixture.Browse();
-    DriveList* drives = fixture.window.Drives;
+    DriveList* drives = fixture.window.Browse->Drives;
     drives->SetDrives({{fixture.folder.path(), QStringLiteral("here")},
                        {fixture.PathOf(QStringLiteral("no-medium")), QStringLiteral("empty")},
                        {fixture.PathOf(QStringLiteral("stick")), QStringLiteral("stick")}},
@@ -445,12 +448,12 @@ void FrmMainTest::aDriveThatIsNotReadyIsIgnored() {
     drives->setFocus();
     QTest::keyClick(drives, Qt::Key_Down);
     QCOMPARE(drives->currentIndex(), 1);
-    QCOMPARE(fixture.window.Dirs->Path(), fixture.folder.path());
-    QCOMPARE(fixture.window.Files->Path(), fixture.folder.path());
+    QCOMPARE(fixture.window.Browse->Dirs->Path(), fixture.folder.path());
+    QCOMPARE(fixture.window.Browse->Files->Path(), fixture.folder.path());
     QVERIFY(fixture.messages.shown.empty());
 
     QTest::keyClick(drives, Qt::Key_Down);
-    QCOMPARE(fixture.window.Dirs->Path(), fixture.PathOf(QStringLiteral("stick")));
+    QCOMPARE(fixture.window.Browse->Dirs->Path(), fixture.PathOf(QStringLiteral("stick")));
     QCOMPARE(fixture.ListedFiles(), QStringList{QStringLiteral("match.log")});
 }
 
@@ -463,33 +466,35 @@ void FrmMainTest::clickOnALogShowsItsTable() {
 
     QVERIFY(fixture.messages.shown.empty());
     VerifyResultsView(window, 2);
-    QCOMPARE(window.LblHrac[0]->text(), QStringLiteral(" 01.) Alice"));
-    QCOMPARE(window.LblHrac[1]->text(), QStringLiteral(" 02.) Bob"));
-    QCOMPARE(window.LblIDs->text(), QStringLiteral(" 001 | 002 |     T       F  /  S"));
-    QCOMPARE(window.LblVysledek[0]->text(), QStringLiteral(" 000 | 001 |    001  001/000"));
-    QCOMPARE(window.LblVysledek[1]->text(), QStringLiteral(" 001 | 000 |    000  001/001"));
+    QCOMPARE(window.Results->LblHrac[0]->text(), QStringLiteral(" 01.) Alice"));
+    QCOMPARE(window.Results->LblHrac[1]->text(), QStringLiteral(" 02.) Bob"));
+    QCOMPARE(window.Results->LblIDs->text(), QStringLiteral(" 001 | 002 |     T       F  /  S"));
+    QCOMPARE(window.Results->LblVysledek[0]->text(),
+             QStringLiteral(" 000 | 001 |    001  001/000"));
+    QCOMPARE(window.Results->LblVysledek[1]->text(),
+             QStringLiteral(" 001 | 000 |    000  001/001"));
     QCOMPARE(window.LblInfo->text(), ResultsInfo(QStringLiteral("five.log")));
 
     const QColor even = ToColor(ostrel::kPalette.ColorStripeEven);
     const QColor odd = ToColor(ostrel::kPalette.ColorStripeOdd);
     const QColor text = ToColor(ostrel::kPalette.ColorText);
-    QCOMPARE(BackgroundOf(window.LblHrac[0]), even);
-    QCOMPARE(BackgroundOf(window.LblHrac[1]), odd);
-    QCOMPARE(BackgroundOf(window.LblVysledek[0]), even);
-    QCOMPARE(BackgroundOf(window.LblVysledek[1]), odd);
-    QCOMPARE(BackgroundOf(window.LblIDs), QColor(64, 64, 0));
-    VerifyTextColor(window.LblHrac[0], text);
-    VerifyTextColor(window.LblHrac[1], text);
-    VerifyTextColor(window.LblIDs, text);
+    QCOMPARE(BackgroundOf(window.Results->LblHrac[0]), even);
+    QCOMPARE(BackgroundOf(window.Results->LblHrac[1]), odd);
+    QCOMPARE(BackgroundOf(window.Results->LblVysledek[0]), even);
+    QCOMPARE(BackgroundOf(window.Results->LblVysledek[1]), odd);
+    QCOMPARE(BackgroundOf(window.Results->LblIDs), QColor(64, 64, 0));
+    VerifyTextColor(window.Results->LblHrac[0], text);
+    VerifyTextColor(window.Results->LblHrac[1], text);
+    VerifyTextColor(window.Results->LblIDs, text);
     // The score rows keep the label's own colour.
-    VerifyTextColor(window.LblVysledek[0], QColor(255, 255, 192));
+    VerifyTextColor(window.Results->LblVysledek[0], QColor(255, 255, 192));
 }
 
 void FrmMainTest::enterOnTheSelectedFileShowsItsTable() {
     Fixture fixture;
     fixture.Write(QStringLiteral("five.log"), kFiveLineLog);
     fixture.Browse();
-    FileList* files = fixture.window.Files;
+    FileList* files = fixture.window.Browse->Files;
     files->setFocus();
     QTest::keyClick(files, Qt::Key_Return);  // nothing selected yet: no run
     VerifyBrowseView(fixture.window);
@@ -503,7 +508,7 @@ void FrmMainTest::okReturnsToBrowsingAndKeepsTheInfoLine() {
     fixture.Write(QStringLiteral("five.log"), kFiveLineLog);
     fixture.Browse();
     fixture.ClickFile(QStringLiteral("five.log"));
-    QTest::mouseClick(fixture.window.CmdOK, Qt::LeftButton);
+    QTest::mouseClick(fixture.window.Results->CmdOK, Qt::LeftButton);
 
     VerifyBrowseView(fixture.window);
     QCOMPARE(fixture.window.LblInfo->text(), ResultsInfo(QStringLiteral("five.log")));
@@ -518,14 +523,15 @@ void FrmMainTest::aShorterResultLeavesNoStaleLabel() {
 
     fixture.ClickFile(QStringLiteral("three.log"));
     VerifyResultsView(fixture.window, 3);
-    QCOMPARE(fixture.window.LblHrac[2]->text(), QStringLiteral(" 03.) Emil"));
-    QTest::mouseClick(fixture.window.CmdOK, Qt::LeftButton);
+    QCOMPARE(fixture.window.Results->LblHrac[2]->text(), QStringLiteral(" 03.) Emil"));
+    QTest::mouseClick(fixture.window.Results->CmdOK, Qt::LeftButton);
     VerifyBrowseView(fixture.window);
 
     fixture.ClickFile(QStringLiteral("five.log"));
     VerifyResultsView(fixture.window, 2);
-    QCOMPARE(fixture.window.LblHrac[0]->text(), QStringLiteral(" 01.) Alice"));
-    QCOMPARE(fixture.window.LblIDs->text(), QStringLiteral(" 001 | 002 |     T       F  /  S"));
+    QCOMPARE(fixture.window.Results->LblHrac[0]->text(), QStringLiteral(" 01.) Alice"));
+    QCOMPARE(fixture.window.Results->LblIDs->text(),
+             QStringLiteral(" 001 | 002 |     T       F  /  S"));
     QCOMPARE(fixture.window.LblInfo->text(), ResultsInfo(QStringLiteral("five.log")));
 }
 
@@ -598,8 +604,10 @@ void FrmMainTest::anUnlistedPlayerShowsTheCountsSoFar() {
     QCOMPARE(shown.title, std::string("Ostrel"));
     QVERIFY(shown.icon == MessageIcon::None);
     VerifyResultsView(fixture.window, 2);
-    QCOMPARE(fixture.window.LblVysledek[0]->text(), QStringLiteral(" 000 | 001 |    001  001/000"));
-    QCOMPARE(fixture.window.LblVysledek[1]->text(), QStringLiteral(" 000 | 000 |    000  000/000"));
+    QCOMPARE(fixture.window.Results->LblVysledek[0]->text(),
+             QStringLiteral(" 000 | 001 |    001  001/000"));
+    QCOMPARE(fixture.window.Results->LblVysledek[1]->text(),
+             QStringLiteral(" 000 | 000 |    000  000/000"));
 }
 
 void FrmMainTest::escapeClosesTheWindowFromAnyControl_data() {
@@ -619,10 +627,11 @@ void FrmMainTest::escapeClosesTheWindowFromAnyControl() {
     fixture.Browse();
     if (results) fixture.ClickFile(QStringLiteral("five.log"));
     FrmMain& window = fixture.window;
-    QWidget* target = control == QStringLiteral("Files")    ? static_cast<QWidget*>(window.Files)
-                      : control == QStringLiteral("Dirs")   ? static_cast<QWidget*>(window.Dirs)
-                      : control == QStringLiteral("Drives") ? static_cast<QWidget*>(window.Drives)
-                                                            : static_cast<QWidget*>(window.CmdOK);
+    QWidget* target =
+        control == QStringLiteral("Files")    ? static_cast<QWidget*>(window.Browse->Files)
+        : control == QStringLiteral("Dirs")   ? static_cast<QWidget*>(window.Browse->Dirs)
+        : control == QStringLiteral("Drives") ? static_cast<QWidget*>(window.Browse->Drives)
+                                              : static_cast<QWidget*>(window.Results->CmdOK);
     target->setFocus();
     QTest::keyClick(target, Qt::Key_A);
     QVERIFY(window.isVisible());
@@ -637,12 +646,13 @@ void FrmMainTest::sixteenPlayerRowsFitTheirLabels() {
     fixture.ClickFile(QStringLiteral("sixteen.log"));
     FrmMain& window = fixture.window;
     VerifyResultsView(window, 16);
-    QCOMPARE(window.LblVysledek[0]->text(),
+    QCOMPARE(window.Results->LblVysledek[0]->text(),
              QStringLiteral(" 000 | 101 | 000 | 000 | 000 | 000 | 000 | 000 | 000 | 000 | 000 | "
                             "000 | 000 | 000 | 000 | 000 |    -199  101/300"));
 
-    std::vector<TableLabel*> table = {window.LblIDs};
-    table.insert(table.end(), window.LblVysledek.begin(), window.LblVysledek.end());
+    std::vector<TableLabel*> table = {window.Results->LblIDs};
+    table.insert(table.end(), window.Results->LblVysledek.begin(),
+                 window.Results->LblVysledek.end());
     for (TableLabel* label : table) {
         // By text width: the whole text lies inside the label.
         const int textWidth = ostrel::WholePixelTextWidth(label->font(), label->text());
@@ -692,22 +702,22 @@ void FrmMainTest::textsThatDoNotFitShowWholeInATooltip() {
     const auto whole = [](const QString& text) {
         return QStringLiteral("<p style='white-space:pre'>") + text + QStringLiteral("</p>");
     };
-    QVERIFY(!window.LblVysledek[0]->TextFits());
-    QCOMPARE(hover(window.LblVysledek[0]), whole(window.LblVysledek[0]->text()));
-    QVERIFY(window.LblVysledek[1]->TextFits());
-    QCOMPARE(hover(window.LblVysledek[1]), QString());
-    QCOMPARE(hover(window.LblIDs), QString());
+    QVERIFY(!window.Results->LblVysledek[0]->TextFits());
+    QCOMPARE(hover(window.Results->LblVysledek[0]), whole(window.Results->LblVysledek[0]->text()));
+    QVERIFY(window.Results->LblVysledek[1]->TextFits());
+    QCOMPARE(hover(window.Results->LblVysledek[1]), QString());
+    QCOMPARE(hover(window.Results->LblIDs), QString());
     // A name cut at the label's width.
-    QVERIFY(!window.LblHrac[15]->TextFits());
-    QCOMPARE(hover(window.LblHrac[15]),
+    QVERIFY(!window.Results->LblHrac[15]->TextFits());
+    QCOMPARE(hover(window.Results->LblHrac[15]),
              whole(QStringLiteral(" 16.) Long Name Gangster No. 16 of Skidrow")));
     QToolTip::hideText();
 
     // A name is text, in the label and its tooltip, whatever it looks like.
-    QTest::mouseClick(window.CmdOK, Qt::LeftButton);
+    QTest::mouseClick(window.Results->CmdOK, Qt::LeftButton);
     fixture.ClickFile(QStringLiteral("marked.log"));
-    QCOMPARE(window.LblHrac[0]->textFormat(), Qt::PlainText);
-    QCOMPARE(hover(window.LblHrac[0]),
+    QCOMPARE(window.Results->LblHrac[0]->textFormat(), Qt::PlainText);
+    QCOMPARE(hover(window.Results->LblHrac[0]),
              whole(QStringLiteral(" 01.) &lt;b&gt;Vinnie&lt;/b&gt; &amp; the Longest Name in the "
                                   "Whole Town")));
     QToolTip::hideText();
@@ -715,7 +725,7 @@ void FrmMainTest::textsThatDoNotFitShowWholeInATooltip() {
 
 void FrmMainTest::driveSelectorIsFlatInTheListColours() {
     Fixture fixture;
-    DriveList* drives = fixture.window.Drives;
+    DriveList* drives = fixture.window.Browse->Drives;
     const QColor back = ToColor(ostrel::kPalette.ColorListBack);
     const QColor text(255, 255, 192);
     drives->SetDrives({{QStringLiteral("/"), QStringLiteral("/")},
@@ -727,7 +737,7 @@ void FrmMainTest::driveSelectorIsFlatInTheListColours() {
         if (focused) {
             drives->setFocus();
         } else {
-            fixture.window.Files->setFocus();
+            fixture.window.Browse->Files->setFocus();
         }
         QCOMPARE(drives->hasFocus(), focused);
         const QImage face = Grab(drives);
@@ -770,7 +780,7 @@ void FrmMainTest::foldersListOnlyWhatOpens() {
     fixture.Browse();
 
     QStringList subfolders;
-    DirList* dirs = fixture.window.Dirs;
+    DirList* dirs = fixture.window.Browse->Dirs;
     for (int row = dirs->currentRow() + 1; row < dirs->count(); ++row) {
         subfolders.append(dirs->item(row)->text().trimmed());
     }
@@ -797,16 +807,35 @@ void FrmMainTest::fileNamesThatAreNotUtf8AreListedAndOpen() {
     VerifyResultsView(fixture.window, 2);
     QCOMPARE(fixture.window.LblInfo->text(), ResultsInfo(cafe));
 
-    QTest::mouseClick(fixture.window.CmdOK, Qt::LeftButton);
+    QTest::mouseClick(fixture.window.Results->CmdOK, Qt::LeftButton);
     fixture.ClickFile(QStringLiteral("\uFFFD\uFFFD.TXT"));
     VerifyResultsView(fixture.window, 3);
+
+    // A folder of such a name opens too, and its logs with it.
+    QTest::mouseClick(fixture.window.Results->CmdOK, Qt::LeftButton);
+    const QByteArray team = QFile::encodeName(fixture.folder.path()) + "/\xe9quipe";
+    QVERIFY(::mkdir(team.constData(), S_IRWXU) == 0);
+    fixture.WriteBytesNamed("\xe9quipe/five.log", kFiveLineLog);
+    fixture.Browse();
+    DirList* dirs = fixture.window.Browse->Dirs;
+    const QList<QListWidgetItem*> found =
+        dirs->findItems(QStringLiteral("\uFFFDquipe"), Qt::MatchEndsWith);
+    QCOMPARE(found.size(), 1);
+    dirs->setFocus();
+    dirs->setCurrentItem(found.first());
+    QTest::keyClick(dirs, Qt::Key_Return);
+    QCOMPARE(dirs->PathBytes(), team);
+    QCOMPARE(fixture.ListedFiles(), QStringList{QStringLiteral("five.log")});
+    fixture.ClickFile(QStringLiteral("five.log"));
+    QVERIFY(fixture.messages.shown.empty());
+    VerifyResultsView(fixture.window, 2);
 }
 
 void FrmMainTest::aHeldEnterStartsOneRun() {
     Fixture fixture;
     fixture.Write(QStringLiteral("chat.log"), Log({"Loading map: kpdm1"}));
     fixture.Browse();
-    FileList* files = fixture.window.Files;
+    FileList* files = fixture.window.Browse->Files;
     files->setFocus();
     files->setCurrentItem(fixture.FileItem(QStringLiteral("chat.log")));
     const auto press = [files](bool repeated) {
@@ -838,42 +867,6 @@ void FrmMainTest::aHeldEnterDoesNotCloseAMessageBox() {
     });
     boxes.ShowMessage("No players found!", "Info:", MessageIcon::Information);
     QVERIFY(stayed);
-}
-
-void FrmMainTest::commandLine_data() {
-    using Action = ostrel::CommandLine::Action;
-    QTest::addColumn<QByteArrayList>("args");
-    QTest::addColumn<Action>("action");
-    QTest::addColumn<QByteArray>("path");
-    QTest::newRow("nothing") << QByteArrayList{} << Action::Open << QByteArray();
-    QTest::newRow("a file") << QByteArrayList{"logs/qconsole.log"} << Action::Open
-                            << QByteArray("logs/qconsole.log");
-    QTest::newRow("bytes as given")
-        << QByteArrayList{"caf\xe9.log"} << Action::Open << QByteArray("caf\xe9.log");
-    QTest::newRow("a name like an option")
-        << QByteArrayList{"--", "-v.log"} << Action::Open << QByteArray("-v.log");
-    QTest::newRow("help") << QByteArrayList{"a.log", "--help"} << Action::Help << QByteArray();
-    QTest::newRow("-h") << QByteArrayList{"-h"} << Action::Help << QByteArray();
-    QTest::newRow("version") << QByteArrayList{"--version"} << Action::Version << QByteArray();
-    QTest::newRow("-v") << QByteArrayList{"-v"} << Action::Version << QByteArray();
-    QTest::newRow("unknown option")
-        << QByteArrayList{"--fast"} << Action::UsageError << QByteArray();
-    QTest::newRow("two files") << QByteArrayList{"a.log", "b.log"} << Action::UsageError
-                               << QByteArray();
-    QTest::newRow("empty name") << QByteArrayList{""} << Action::UsageError << QByteArray();
-}
-
-void FrmMainTest::commandLine() {
-    QFETCH(QByteArrayList, args);
-    QFETCH(ostrel::CommandLine::Action, action);
-    QFETCH(QByteArray, path);
-    std::vector<const char*> argv = {"ostrel"};
-    for (const QByteArray& arg : args) argv.push_back(arg.constData());
-    const ostrel::CommandLine line =
-        ostrel::ParseCommandLine(static_cast<int>(argv.size()), argv.data());
-    QVERIFY(line.action == action);
-    QCOMPARE(line.path, path);
-    QCOMPARE(line.error.empty(), action != ostrel::CommandLine::Action::UsageError);
 }
 
 void FrmMainTest::theProgramAnswersHelpAndVersion_data() {
@@ -925,31 +918,31 @@ void FrmMainTest::openPathBrowsesAFolderOrAnalysesAFile() {
     // A folder is browsed, nothing analysed.
     window.OpenPath(QFile::encodeName(fixture.PathOf(QStringLiteral("server"))));
     VerifyBrowseView(window);
-    QCOMPARE(window.Dirs->Path(), fixture.PathOf(QStringLiteral("server")));
+    QCOMPARE(window.Browse->Dirs->Path(), fixture.PathOf(QStringLiteral("server")));
     QCOMPARE(fixture.ListedFiles(), (QStringList{"five.log", "other.log"}));
     QCOMPARE(window.LblInfo->text(), kStartInfo);
 
     // A file is selected in its folder and analysed.
     window.OpenPath(QFile::encodeName(fixture.PathOf(QStringLiteral("server/five.log"))));
     VerifyResultsView(window, 2);
-    QCOMPARE(window.Files->FileName(), QStringLiteral("five.log"));
+    QCOMPARE(window.Browse->Files->FileName(), QStringLiteral("five.log"));
     QCOMPARE(window.LblInfo->text(), ResultsInfo(QStringLiteral("five.log")));
 
     // Opened from the results view too, as after "O.K."; a file of another pattern is
     // analysed as named.
     window.OpenPath(QFile::encodeName(fixture.PathOf(QStringLiteral("match.dat"))));
     VerifyResultsView(window, 3);
-    QCOMPARE(window.Dirs->Path(), fixture.folder.path());
+    QCOMPARE(window.Browse->Dirs->Path(), fixture.folder.path());
     QCOMPARE(window.LblInfo->text(), ResultsInfo(QStringLiteral("match.dat")));
 
     // A file that is not there says so and leaves the browse view.
-    QTest::mouseClick(window.CmdOK, Qt::LeftButton);
+    QTest::mouseClick(window.Results->CmdOK, Qt::LeftButton);
     window.OpenPath(QFile::encodeName(fixture.PathOf(QStringLiteral("server/gone.log"))));
     QCOMPARE(fixture.messages.shown.size(), std::size_t{1});
     QVERIFY(QString::fromStdString(fixture.messages.shown.front().text)
                 .startsWith(QStringLiteral("Cannot read the file")));
     VerifyBrowseView(window);
-    QCOMPARE(window.Dirs->Path(), fixture.PathOf(QStringLiteral("server")));
+    QCOMPARE(window.Browse->Dirs->Path(), fixture.PathOf(QStringLiteral("server")));
 }
 
 void FrmMainTest::droppedFilesAndFoldersOpen() {
@@ -976,7 +969,7 @@ void FrmMainTest::droppedFilesAndFoldersOpen() {
 
     QVERIFY(drop(QUrl::fromLocalFile(fixture.PathOf(QStringLiteral("drop")))));
     VerifyBrowseView(window);
-    QCOMPARE(window.Dirs->Path(), fixture.PathOf(QStringLiteral("drop")));
+    QCOMPARE(window.Browse->Dirs->Path(), fixture.PathOf(QStringLiteral("drop")));
 
     QVERIFY(drop(QUrl::fromLocalFile(fixture.PathOf(QStringLiteral("drop/five.log")))));
     VerifyResultsView(window, 2);
@@ -988,7 +981,7 @@ void FrmMainTest::droppedFilesAndFoldersOpen() {
         "/caf%E9.log");
     QVERIFY(drop(cafe));
     VerifyResultsView(window, 3);
-    QCOMPARE(window.Files->FileName(), QStringLiteral("caf\uFFFD.log"));
+    QCOMPARE(window.Browse->Files->FileName(), QStringLiteral("caf\uFFFD.log"));
     QVERIFY(fixture.messages.shown.empty());
 }
 
@@ -1001,12 +994,12 @@ void FrmMainTest::ctrlCCopiesTheTableAsTheReportPrintsIt() {
     clipboard->setText(QStringLiteral("before"));
 
     // Nothing to copy while browsing.
-    QTest::keyClick(fixture.window.Files, Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(fixture.window.Browse->Files, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(clipboard->text(), QStringLiteral("before"));
 
     fixture.ClickFile(QStringLiteral("six.log"));
     VerifyResultsView(fixture.window, 6);
-    QTest::keyClick(fixture.window.CmdOK, Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(fixture.window.Results->CmdOK, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(clipboard->text(),
              QString::fromUtf8(Contents(SourceFile("tests/e2e/six-players.stdout"))));
 }
@@ -1035,15 +1028,15 @@ void FrmMainTest::theContextMenuOffersTheTableActionsOnlyOnResults() {
     };
     // While browsing no menu opens: the event goes back unhandled at once.
     send(window.LblInfo);
-    send(window.Files);
+    send(window.Browse->Files);
     QVERIFY(!QApplication::activePopupWidget());
 
     fixture.ClickFile(QStringLiteral("five.log"));
     const QStringList expected = {
         QStringLiteral("Copy table|Ctrl+C"), QStringLiteral("Save table as\u2026|"),
         QStringLiteral("Match report\u2026|Ctrl+M"), QStringLiteral("Save match report\u2026|")};
-    QCOMPARE(rightClick(window.LblVysledek[1]), expected);
-    QCOMPARE(rightClick(window.LblHrac[0]), expected);
+    QCOMPARE(rightClick(window.Results->LblVysledek[1]), expected);
+    QCOMPARE(rightClick(window.Results->LblHrac[0]), expected);
     QCOMPARE(rightClick(&window), expected);
     // Nothing of the menu stays drawn once it has closed.
     QCOMPARE(window.findChildren<QMenu*>().size(), 0);
@@ -1089,7 +1082,7 @@ void FrmMainTest::saveTableAsWritesTheChosenType() {
         });
         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(save).center());
     });
-    const QPoint place = window.LblVysledek[0]->geometry().center();
+    const QPoint place = window.Results->LblVysledek[0]->geometry().center();
     QContextMenuEvent event(QContextMenuEvent::Mouse, place, window.mapToGlobal(place));
     QApplication::sendEvent(&window, &event);
 

@@ -1,4 +1,6 @@
-#include "window/command_line.h"
+#include "window/logic/command_line.h"
+
+#include <string_view>
 
 #include "analysis/app_info.h"
 
@@ -8,20 +10,20 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     CommandLine line;
     bool optionsEnd = false;
     for (int i = 1; i < argc; ++i) {
-        const QByteArray arg(argv[i]);
+        const std::string_view arg = argv[i];
         if (!optionsEnd && arg == "--") {
             optionsEnd = true;
         } else if (!optionsEnd && (arg == "--help" || arg == "-h")) {
             return {CommandLine::Action::Help, {}, {}};
         } else if (!optionsEnd && (arg == "--version" || arg == "-v")) {
             return {CommandLine::Action::Version, {}, {}};
-        } else if (!optionsEnd && arg.startsWith('-') && arg.size() > 1) {
+        } else if (!optionsEnd && arg.starts_with('-') && arg.size() > 1) {
             return {
-                CommandLine::Action::UsageError, {}, "unknown option '" + arg.toStdString() + "'"};
-        } else if (!line.path.isEmpty() || arg.isEmpty()) {
+                CommandLine::Action::UsageError, {}, "unknown option '" + std::string(arg) + "'"};
+        } else if (!line.path.empty() || arg.empty()) {
             return {CommandLine::Action::UsageError, {}, "expected at most one file or folder"};
         } else {
-            line.path = arg;
+            line.path = std::string(arg);
         }
     }
     return line;
@@ -41,6 +43,10 @@ std::string UsageText() {
 
 std::string VersionText() {
     return "ostrel " + std::string(kVersionText) + "\n";
+}
+
+std::string UsageErrorText(std::string_view error) {
+    return "ostrel: " + std::string(error) + "\nTry 'ostrel --help'.\n";
 }
 
 }  // namespace ostrel

@@ -1,0 +1,267 @@
+// The main window's decisions without a window: what the lists show, the texts, the path of a
+// run, the view after it, the keys, the command line and the copied and saved tables.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "analysis/analyze.h"
+#include "analysis/app_info.h"
+#include "support/message_recorder.h"
+#include "window/logic/command_line.h"
+#include "window/logic/folder_listing.h"
+#include "window/logic/posix_folder_reader.h"
+#include "window/logic/table_export.h"
+#include "window/logic/window_rules.h"
+#include "window/logic/window_texts.h"
+
+namespace ostrel {
+namespace {
+
+using Names = std::vector<std::string>;
+
+struct PatternCase {
+    const char* name;
+    bool matches;
+};
+
+TEST(FolderListingTest, FilePatternIgnoresCaseAndWantsTheWholeEnding) {
+    for (const PatternCase& c : std::vector<PatternCase>{{"qconsole.log", true},
+                                                         {"QCONSOLE.LOG", true},
+                                                         {"notes.TxT", true},
+                                                         {".log", true},
+                                                         {"a.log.bak", false},
+                                                         {"alog", false},
+                                                         {"a.logs", false},
+                                                         {"a.csv", false},
+                                                         {"", false}}) {
+        EXPECT_EQ(MatchesFilePattern(c.name), c.matches) << c.name;
+    }
+}
+
+TEST(FolderListingTest, FilesAreTheMatchingEntriesThatAreNoFolder) {
+    const std::vector<FolderEntry> entries = {
+        {"b.log", false, false},        {"folder.log", true, true},    {"A.txt", false, false},
+        {"readme.md", false, false},    {".hidden.log", false, false}, {"a.log", false, false},
+        {"dangling.log", false, false}, {"locked.txt", true, false},
+    };
+    EXPECT_EQ(ListedFiles(entries),
+              (Names{".hidden.log", "a.log", "A.txt", "b.log", "dangling.log"}));
+}
+
+TEST(FolderListingTest, FoldersAreTheOnesThatOpen) {
+    const std::vector<FolderEntry> entries = {
+        {"wine", true, true}, {".wine", true, true},      {"locked", true, false},
+        {"Maps", true, true}, {"file.log", false, false}, {"baseq", true, true},
+    };
+    EXPECT_EQ(ListedFolders(entries), (Names{".wine", "baseq", "Maps", "wine"}));
+}
+
+TEST(FolderListingTest, OrderIgnoresCaseThenTakesBytes) {
+    Names names = {"b.log",
+                   "B.log",
+                   "a.log",
+                   "ab.log",
+                   "A.log",
+                   "\xC3\x89t\xC3\xA9.log",
+                   "\xC3\xA9t\xC3\xA9.log",
+                   "z.log",
+                   "\xC5\xA0kola.log",
+                   "\xC5\xA1"
+                   "ance.log"};
+    std::sort(names.begin(), names.end(),
+              [](const std::string& a, const std::string& b) { return ListedBefore(a, b); });
+    // "É" and "é" are one letter, after every ASCII letter; "Š" folds onto "š".
+    EXPECT_EQ(names, (Names{"A.log", "a.log", "ab.log", "B.log", "b.log", "z.log",
+                            "\xC3\x89t\xC3\xA9.log", "\xC3\xA9t\xC3\xA9.log",
+                            "\xC5\xA1"
+                            "ance.log",
+                            "\xC5\xA0kola.log"}));
+    // A name that is not valid UTF-8 still has a place.
+    EXPECT_TRUE(ListedBefore("caf\xE9.log", "cafe\xCC.log") ||
+                ListedBefore("cafe\xCC.log", "caf\xE9.log"));
+    EXPECT_FALSE(ListedBefore("a.log", "a.log"));
+}
+
+struct AncestorsCase {
+    const char* path;
+    char separator;
+    Names folders;
+};
+
+TEST(FolderListingTest, DirsListsTheWayDownFromTheRoot) {
+    for (const AncestorsCase& c : std::vector<AncestorsCase>{
+             {"/", '/', {"/"}},
+             {"/home/gangster", '/', {"/", "/home", "/home/gangster"}},
+             {"C:\\", '\\', {"C:\\"}},
+             {"C:\\Kingpin\\main", '\\', {"C:\\", "C:\\Kingpin", "C:\\Kingpin\\main"}},
+         }) {
+        EXPECT_EQ(FoldersDownTo(c.path, c.separator), c.folders) << c.path;
+    }
+}
+
+// A temporary folder with what a game folder can hold.
+class PosixFolderReaderTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        root_ = std::filesystem::temp_directory_path() /
+                ("ostrel-folder-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(root_);
+        std::filesystem::create_directories(root_ / "main");
+        std::filesystem::create_directories(root_ / ".wine");
+        for (const char* name : {"qconsole.log", ".old.log", "caf\xE9.log", "notes.md"}) {
+            std::ofstream(root_ / name) << "x";
+        }
+        std::filesystem::create_symlink(root_ / "gone", root_ / "dangling.log");
+        std::filesystem::create_directory_symlink(root_ / "main", root_ / "linked");
+        std::filesystem::create_symlink(root_ / "qconsole.log", root_ / "folder-named");
+    }
+    void TearDown() override { std::filesystem::remove_all(root_); }
+
+    std::filesystem::path root_;
+    PosixFolderReader reader_;
+};
+
+TEST_F(PosixFolderReaderTest, ListsByteForByteWithHiddenEntries) {
+    const auto entries = reader_.Read(root_.string());
+    ASSERT_TRUE(entries.has_value());
+    EXPECT_EQ(ListedFiles(*entries),
+              (Names{".old.log", "caf\xE9.log", "dangling.log", "qconsole.log"}));
+    EXPECT_EQ(ListedFolders(*entries), (Names{".wine", "linked", "main"}));
+    EXPECT_TRUE(reader_.Opens(root_.string()));
+    EXPECT_FALSE(reader_.Opens((root_ / "qconsole.log").string()));
+}
+
+TEST_F(PosixFolderReaderTest, AFolderThatCannotBeReadGivesNothing) {
+    EXPECT_FALSE(reader_.Read((root_ / "missing").string()).has_value());
+    EXPECT_FALSE(reader_.Opens((root_ / "missing").string()));
+    if (::geteuid() == 0) GTEST_SKIP() << "root enters every folder";
+    std::filesystem::create_directory(root_ / "locked");
+    ::chmod((root_ / "locked").c_str(), 0);
+    const auto entries = reader_.Read(root_.string());
+    ASSERT_TRUE(entries.has_value());
+    EXPECT_EQ(ListedFolders(*entries), (Names{".wine", "linked", "main"}));
+    EXPECT_FALSE(reader_.Opens((root_ / "locked").string()));
+    ::chmod((root_ / "locked").c_str(), S_IRWXU);
+}
+
+TEST(WindowRulesTest, TheAnalysedPathAlwaysGetsASeparator) {
+    EXPECT_EQ(AnalysisPath("/home/gangster", "qconsole.log"), "/home/gangster/qconsole.log");
+    EXPECT_EQ(AnalysisPath("/", "qconsole.log"), "//qconsole.log");
+    EXPECT_EQ(FileNameOf("/home/gangster/qconsole.log"), "qconsole.log");
+    EXPECT_EQ(FileNameOf("qconsole.log"), "qconsole.log");
+}
+
+TEST(WindowRulesTest, OneToSixteenPlayersShowTheResults) {
+    struct Case {
+        int players;
+        View view;
+        std::size_t rows;
+    };
+    for (const Case& c : std::vector<Case>{{0, View::Browse, 0},
+                                           {1, View::Results, 1},
+                                           {3, View::Results, 3},
+                                           {16, View::Results, 16},
+                                           {17, View::Browse, 0}}) {
+        MatchRecord record;
+        record.MaxPlayers = kPlayerLimit;
+        record.PlayerCount = static_cast<PlayerNumber>(c.players);
+        EXPECT_EQ(ViewAfterRun(record), c.view) << c.players;
+        EXPECT_EQ(ShownRows(record), c.rows) << c.players;
+    }
+}
+
+TEST(WindowRulesTest, KeysCloseRunOrWait) {
+    const KeyPress escape{Key::Escape, false};
+    const KeyPress enter{Key::Enter, false};
+    const KeyPress heldEnter{Key::Enter, true};
+    const KeyPress other{Key::Other, false};
+    EXPECT_TRUE(ClosesWindow(escape));
+    EXPECT_TRUE(ClosesWindow({Key::Escape, true}));
+    EXPECT_FALSE(ClosesWindow(enter));
+    EXPECT_EQ(FilesKeyDown(enter, true), FilesKeyAction::Run);
+    EXPECT_EQ(FilesKeyDown(heldEnter, true), FilesKeyAction::Swallow);
+    EXPECT_EQ(FilesKeyDown(enter, false), FilesKeyAction::PassOn);
+    EXPECT_EQ(FilesKeyDown(other, true), FilesKeyAction::PassOn);
+    EXPECT_TRUE(MessageBoxTakes(enter));
+    EXPECT_FALSE(MessageBoxTakes(heldEnter));
+}
+
+TEST(WindowTextsTest, InfoLinesAndMessages) {
+    const std::string version(kVersionText);
+    EXPECT_EQ(StartInfoLine(), "Select LOG file (example: qconsole.log)    BUILD: " + version);
+    EXPECT_EQ(
+        ResultsInfoLine("qconsole.log"),
+        "FILE: qconsole.log    LEGEND: T = total, F = frags, S = suicides     BUILD: " + version);
+    EXPECT_EQ(MessageTitle(""), "Ostrel");
+    EXPECT_EQ(MessageTitle("Info:"), "Info:");
+    EXPECT_EQ(CannotSaveMessage(SavedThing::Table, "/x/t.csv", "Permission denied"),
+              "Cannot save the table to /x/t.csv: Permission denied");
+    EXPECT_EQ(CannotSaveMessage(SavedThing::MatchReport, "/x/r.html", "No space"),
+              "Cannot save the match report to /x/r.html: No space");
+}
+
+struct CommandLineCase {
+    const char* name;
+    std::vector<const char*> args;
+    CommandLine::Action action;
+    std::string path;
+};
+
+TEST(CommandLineTest, FileFolderHelpVersionOrUsageError) {
+    using Action = CommandLine::Action;
+    for (const CommandLineCase& c : std::vector<CommandLineCase>{
+             {"nothing", {}, Action::Open, ""},
+             {"a file", {"logs/qconsole.log"}, Action::Open, "logs/qconsole.log"},
+             {"bytes as given", {"caf\xe9.log"}, Action::Open, "caf\xe9.log"},
+             {"a name like an option", {"--", "-v.log"}, Action::Open, "-v.log"},
+             {"help", {"a.log", "--help"}, Action::Help, ""},
+             {"-h", {"-h"}, Action::Help, ""},
+             {"version", {"--version"}, Action::Version, ""},
+             {"-v", {"-v"}, Action::Version, ""},
+             {"unknown option", {"--fast"}, Action::UsageError, ""},
+             {"two files", {"a.log", "b.log"}, Action::UsageError, ""},
+             {"empty name", {""}, Action::UsageError, ""},
+         }) {
+        std::vector<const char*> argv = {"ostrel"};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        const CommandLine line = ParseCommandLine(static_cast<int>(argv.size()), argv.data());
+        EXPECT_EQ(line.action, c.action) << c.name;
+        EXPECT_EQ(line.path, c.path) << c.name;
+        EXPECT_EQ(line.error.empty(), c.action != Action::UsageError) << c.name;
+    }
+    EXPECT_EQ(UsageErrorText("unknown option '--fast'"),
+              "ostrel: unknown option '--fast'\nTry 'ostrel --help'.\n");
+}
+
+TEST(TableExportTest, CopiedTableHasTheReportsTextWithTheAskedLineEnds) {
+    MatchRecord record;
+    testing::MessageRecorder messages;
+    AnalyzeText(
+        "Alice entered the game\r\nBob entered the game\r\n"
+        "Bob was mortally wounded by Alice\r\n",
+        record, messages);
+    const std::string lf = CopiedTable(record, ClipboardLineEnds::Lf);
+    const std::string crLf = CopiedTable(record, ClipboardLineEnds::CrLf);
+    EXPECT_EQ(lf, FormatText(record));
+    ASSERT_NE(lf.find('\n'), std::string::npos);
+    std::string back = crLf;
+    std::erase(back, '\r');
+    EXPECT_EQ(back, lf);
+    EXPECT_EQ(std::count(crLf.begin(), crLf.end(), '\r'), std::count(lf.begin(), lf.end(), '\n'));
+}
+
+TEST(TableExportTest, SuggestedNamesFollowTheLog) {
+    EXPECT_EQ(SavedTableName("/logs/qconsole.log"), "qconsole-table");
+    EXPECT_EQ(SavedTableName("/logs/a.b.log"), "a.b-table");
+    EXPECT_EQ(MatchReportFileName("/logs/qconsole.log"), "qconsole-match-report.html");
+    EXPECT_EQ(MatchReportFileName("match"), "match-match-report.html");
+}
+
+}  // namespace
+}  // namespace ostrel

@@ -1,0 +1,16 @@
+// The analysis reads the whole file before it answers; the cursor says so meanwhile.
+#pragma once
+
+#include <QApplication>
+
+namespace ostrel {
+
+class BusyCursor {
+  public:
+    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
+}  // namespace ostrel

@@ -1,0 +1,47 @@
+#include "window/logic/table_export.h"
+
+#include <utility>
+
+#include "match/match_analysis.h"
+#include "report/match_html.h"
+#include "window/logic/window_rules.h"
+#include "window/logic/window_texts.h"
+
+namespace ostrel {
+
+std::string CopiedTable(const MatchRecord& record, ClipboardLineEnds ends) {
+    const std::string table = FormatText(record);
+    if (ends == ClipboardLineEnds::Lf) return table;
+    std::string crLf;
+    crLf.reserve(table.size() + table.size() / 16);
+    for (const char c : table) {
+        if (c == '\n') crLf += '\r';
+        crLf += c;
+    }
+    return crLf;
+}
+
+std::string SavedTable(const SavedType& type, const MatchRecord& record, std::string_view path,
+                       const std::vector<std::string>& messages) {
+    return FormatTable(type.format, record, path, messages);
+}
+
+std::string SavedTableName(std::string_view logPath) {
+    return std::string(BaseNameOf(FileNameOf(logPath))) + "-table";
+}
+
+std::optional<std::string> MatchReportPage(const std::string& path, MessageSink& messages) {
+    std::vector<match::Match> matches;
+    if (!match::AnalyzeMatchLog(path, FileNameOf(path), matches, messages)) return std::nullopt;
+    if (matches.empty()) {
+        messages.ShowMessage(kNoMatchEvents, kInfoTitle, MessageIcon::Information);
+        return std::nullopt;
+    }
+    return FormatMatchHtml(match::Summarize(std::move(matches)));
+}
+
+std::string MatchReportFileName(std::string_view logPath) {
+    return std::string(BaseNameOf(FileNameOf(logPath))) + "-match-report.html";
+}
+
+}  // namespace ostrel

@@ -1,0 +1,43 @@
+#include "window/logic/window_rules.h"
+
+namespace ostrel {
+
+std::string AnalysisPath(std::string_view folder, std::string_view name) {
+    std::string path(folder);
+    path += kPathSeparator;
+    path += name;
+    return path;
+}
+
+std::string_view FileNameOf(std::string_view path) {
+    const std::size_t slash = path.find_last_of(kPathSeparator == '/' ? "/" : "\\/");
+    return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+std::string_view BaseNameOf(std::string_view fileName) {
+    const std::size_t dot = fileName.rfind('.');
+    return dot == std::string_view::npos ? fileName : fileName.substr(0, dot);
+}
+
+View ViewAfterRun(const MatchRecord& record) {
+    return HasResults(record) ? View::Results : View::Browse;
+}
+
+std::size_t ShownRows(const MatchRecord& record) {
+    return HasResults(record) ? static_cast<std::size_t>(record.PlayerCount) : 0;
+}
+
+bool ClosesWindow(KeyPress press) {
+    return press.key == Key::Escape;
+}
+
+FilesKeyAction FilesKeyDown(KeyPress press, bool fileSelected) {
+    if (press.key != Key::Enter || !fileSelected) return FilesKeyAction::PassOn;
+    return press.autoRepeat ? FilesKeyAction::Swallow : FilesKeyAction::Run;
+}
+
+bool MessageBoxTakes(KeyPress press) {
+    return !press.autoRepeat;
+}
+
+}  // namespace ostrel

@@ -1,0 +1,44 @@
+// The texts of the main window that the results table does not make: caption, fixed labels, the
+// info line of both views, the results view's menu, and the window's own messages.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace ostrel {
+
+inline constexpr std::string_view kCaption = "Ostrel 4 KINGPIN";
+inline constexpr std::string_view kOkText = "O.K.";
+inline constexpr std::string_view kIdText = "ID ";         // LblText
+inline constexpr std::string_view kIdArrowText = "ID ->";  // LblText2
+
+// LblInfo at start: the prompt and the version.
+std::string StartInfoLine();
+// LblInfo in the results view, and after "O.K." too: the file name (no folder), the legend and
+// the version.
+std::string ResultsInfoLine(std::string_view fileName);
+
+// The title of a message box: the application's title when the message gives none.
+std::string_view MessageTitle(std::string_view title);
+
+// The results view's actions and the dialogs they open ("…" is U+2026).
+inline constexpr std::string_view kCopyTableText = "Copy table";
+inline constexpr std::string_view kSaveTableText = "Save table as\u2026";
+inline constexpr std::string_view kMatchReportText = "Match report\u2026";
+inline constexpr std::string_view kSaveMatchReportText = "Save match report\u2026";
+inline constexpr std::string_view kSaveTableTitle = "Save table as";
+inline constexpr std::string_view kSaveMatchReportTitle = "Save match report";
+inline constexpr std::string_view kMatchReportFilter = "Web pages (*.html *.htm)";
+
+// What the user is told when a log holds no kill or death to make a report of.
+inline constexpr std::string_view kNoMatchEvents =
+    "No kills or deaths found: there is no match report for this log.";
+
+// What a file is that could not be written, for CannotSaveMessage.
+enum class SavedThing { Table, MatchReport };
+// The message when a file cannot be written whole, with the system's reason.
+std::string CannotSaveMessage(SavedThing thing, std::string_view path, std::string_view reason);
+// The message when no web browser opened the report page saved at path.
+std::string NoBrowserMessage(std::string_view path);
+
+}  // namespace ostrel

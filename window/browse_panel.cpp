@@ -13,11 +13,11 @@ namespace ostrel {
 BrowsePanel::BrowsePanel(QWidget* window) : QWidget(window) {
     setGeometry(window->rect());
     Drives = new DriveList(this);
-    Drives->setGeometry(32, 32, 249, 22);
+    Drives->setGeometry(ToRect(kDrivesRect));
     Dirs = new DirList(reader_, this);
-    Dirs->setGeometry(32, 64, 249, 326);
+    Dirs->setGeometry(ToRect(kDirsRect));
     Files = new FileList(reader_, this);
-    Files->setGeometry(288, 32, 193, 356);
+    Files->setGeometry(ToRect(kFilesRect));
     Files->setFont(LoadWindowFonts().List);
     SetListColors();
 

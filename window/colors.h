@@ -1,9 +1,12 @@
-// The program's colours as Qt colours, and how the window's controls take them.
+// The program's colours and the window's layout in Qt's terms, and how the window's controls
+// take their colours.
 #pragma once
 
 #include <QColor>
+#include <QRect>
 
 #include "results/palette.h"
+#include "window/logic/window_layout.h"
 
 class QWidget;
 
@@ -11,6 +14,10 @@ namespace ostrel {
 
 inline QColor ToColor(Rgb rgb) {
     return {rgb.red, rgb.green, rgb.blue};
+}
+
+inline QRect ToRect(ControlRect rect) {
+    return {rect.x, rect.y, rect.width, rect.height};
 }
 
 void SetTextColor(QWidget* widget, const QColor& color);

@@ -34,14 +34,9 @@
 namespace ostrel {
 namespace {
 
-constexpr int kClientWidth = 699;
-constexpr int kClientHeight = 448;
-
-const QColor kInfoTextColor(255, 255, 255);
-
-QLabel* NewPicture(QWidget* parent, const QRect& geometry, const QString& resource) {
+QLabel* NewPicture(QWidget* parent, ControlRect geometry, const QString& resource) {
     auto* picture = new QLabel(parent);
-    picture->setGeometry(geometry);
+    picture->setGeometry(ToRect(geometry));
     picture->setPixmap(QPixmap(resource));
     return picture;
 }
@@ -89,7 +84,7 @@ FrmMain::FrmMain(QWidget* parent)
                           Qt::WindowCloseButtonHint) {
     setWindowTitle(FromUtf8(kCaption));
     setWindowIcon(WindowIcon());
-    setFixedSize(kClientWidth, kClientHeight);
+    setFixedSize(kWindowWidth, kWindowHeight);
     setFont(LoadWindowFonts().Window);
     CreateControls();
     Form_Initialize();
@@ -109,18 +104,18 @@ FrmMain::FrmMain(QWidget* parent)
 
 void FrmMain::CreateControls() {
     // Created first, so that the lists and the results labels are drawn over them.
-    ImgKPmotiv = NewPicture(this, {468, 132, 228, 311}, QStringLiteral(":/images/kpmotiv.png"));
-    ImgTolmar = NewPicture(this, {528, 8, 160, 60}, QStringLiteral(":/images/tolmar.png"));
+    ImgKPmotiv = NewPicture(this, kImgKPmotivRect, QStringLiteral(":/images/kpmotiv.png"));
+    ImgTolmar = NewPicture(this, kImgTolmarRect, QStringLiteral(":/images/tolmar.png"));
 
     Browse = new BrowsePanel(this);
     Results = new ResultsView(this);
 
     LblInfo = new QLabel(this);
-    LblInfo->setGeometry(16, 418, 601, 17);
+    LblInfo->setGeometry(ToRect(kLblInfoRect));
     LblInfo->setFont(LoadWindowFonts().Window);
     LblInfo->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     LblInfo->setTextFormat(Qt::PlainText);  // it shows a file name
-    SetTextColor(LblInfo, kInfoTextColor);
+    SetTextColor(LblInfo, ToColor(kInfoTextColor));
 }
 
 void FrmMain::SetMessageSink(MessageSink& messages) {

@@ -13,17 +13,10 @@
 namespace ostrel {
 namespace {
 
-constexpr int kRowStep = 24;
-
-// The labels' own backgrounds, which the table's stripes replace whenever a row is shown.
-const QColor kPlayerLabelBack(0, 0, 64);
-const QColor kEvenScoreRowBack(0, 128, 128);
-const QColor kOddScoreRowBack(0, 64, 64);
-
 template <typename Label = QLabel>
-Label* NewLabel(QWidget* parent, const QRect& geometry, const QFont& font) {
+Label* NewLabel(QWidget* parent, ControlRect geometry, const QFont& font) {
     auto* label = new Label(parent);
-    label->setGeometry(geometry);
+    label->setGeometry(ToRect(geometry));
     label->setFont(font);
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     SetTextColor(label, ToColor(kListTextColor));
@@ -37,25 +30,24 @@ ResultsView::ResultsView(QWidget* window) : QWidget(window) {
     const WindowFonts& fonts = LoadWindowFonts();
 
     CmdOK = new QPushButton(FromUtf8(kOkText), this);
-    CmdOK->setGeometry(624, 416, 57, 25);
+    CmdOK->setGeometry(ToRect(kCmdOKRect));
     CmdOK->setFont(fonts.Button);
 
-    LblSipkaDolu = NewLabel(this, {16, 8, 17, 17}, fonts.Arrow);
+    LblSipkaDolu = NewLabel(this, kLblSipkaDoluRect, fonts.Arrow);
     LblSipkaDolu->setText(fonts.ArrowText);
-    LblText = NewLabel(this, {32, 8, 17, 17}, fonts.Window);
+    LblText = NewLabel(this, kLblTextRect, fonts.Window);
     LblText->setText(FromUtf8(kIdText));
-    LblText2 = NewLabel(this, {112, 8, 33, 17}, fonts.Window);
+    LblText2 = NewLabel(this, kLblText2Rect, fonts.Window);
     LblText2->setText(FromUtf8(kIdArrowText));
     LblText2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    LblIDs = NewLabel<TableLabel>(this, {152, 7, 533, 17}, fonts.Window);
+    LblIDs = NewLabel<TableLabel>(this, kLblIDsRect, fonts.Window);
     SetBackground(LblIDs, ToColor(kHeaderBackColor));
 
     for (std::size_t r = 0; r < LblHrac.size(); ++r) {
-        const int y = 32 + kRowStep * static_cast<int>(r);
-        LblHrac[r] = NewLabel<TableLabel>(this, {16, y, 130, 17}, fonts.List);
-        SetBackground(LblHrac[r], kPlayerLabelBack);
-        LblVysledek[r] = NewLabel<TableLabel>(this, {152, y, 533, 17}, fonts.Window);
-        SetBackground(LblVysledek[r], r % 2 == 0 ? kEvenScoreRowBack : kOddScoreRowBack);
+        LblHrac[r] = NewLabel<TableLabel>(this, LblHracRect(r), fonts.List);
+        SetBackground(LblHrac[r], ToColor(kLblHracBackColor));
+        LblVysledek[r] = NewLabel<TableLabel>(this, LblVysledekRect(r), fonts.Window);
+        SetBackground(LblVysledek[r], ToColor(LblVysledekBackColor(r)));
     }
     hide();
 }

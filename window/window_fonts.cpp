@@ -3,13 +3,12 @@
 #include <QFontDatabase>
 #include <QStringList>
 
+#include "window/logic/window_layout.h"
+
 namespace ostrel {
 namespace {
 
 const QString kWineFonts = QStringLiteral("/usr/share/wine/fonts/");
-
-constexpr double kWindowPointSize = 8.25;
-constexpr double kListPointSize = 9.0;
 
 // Returns the first family of the font file, or an empty text when it cannot be loaded.
 QString AddFontFile(const QString& fileName) {
@@ -43,9 +42,9 @@ WindowFonts Load() {
         fonts.Arrow = fonts.Window;
         fonts.ArrowText = QString(QChar(0x2193));
     } else {
-        // Wingdings is a symbol font: its arrow sits at code 0xE2 of the symbol area.
+        // Wingdings is a symbol font: its characters sit in the symbol area from U+F000.
         fonts.Arrow = Sized(QFont(wingdings), kWindowPointSize);
-        fonts.ArrowText = QString(QChar(0xF0E2));
+        fonts.ArrowText = QString(QChar(0xF000 + kArrowSymbolCode));
     }
     return fonts;
 }

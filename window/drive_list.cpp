@@ -2,55 +2,40 @@
 
 #include <QAbstractItemView>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStorageInfo>
-#include <QStringList>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
 #include <QStylePainter>
 #include <QStyledItemDelegate>
 
+#include "window/logic/drives.h"
+
 namespace ostrel {
 namespace {
 
-// Mount points that belong to the system rather than to the user's data.
-bool IsSystemMount(const QString& root) {
-    static const QStringList kSystemTrees = {
-        QStringLiteral("/boot"), QStringLiteral("/dev"),  QStringLiteral("/etc"),
-        QStringLiteral("/proc"), QStringLiteral("/snap"), QStringLiteral("/sys"),
-        QStringLiteral("/usr"),  QStringLiteral("/var"),  QStringLiteral("/run"),
-    };
-    if (root.startsWith(QStringLiteral("/run/media/"))) return false;
-    for (const QString& tree : kSystemTrees) {
-        if (root == tree || root.startsWith(tree + QLatin1Char('/'))) return true;
-    }
-    return false;
+QString FromBytes(const std::string& name) {
+    return QFile::decodeName(QByteArray::fromStdString(name));
 }
 
-// A volume a user would open: a real block device (no proc, tmpfs, overlay and the like)
-// mounted on a folder outside the system's own trees, and ready to be read.
-bool IsUserVolume(const QStorageInfo& volume) {
-    const QString root = volume.rootPath();
-    return volume.isValid() && volume.isReady() && root != QStringLiteral("/") &&
-           volume.device().startsWith("/dev/") && !IsSystemMount(root) && QFileInfo(root).isDir();
-}
-
-QString VolumeLabel(const QStorageInfo& volume) {
-    const QString name = volume.displayName();
-    return name == volume.rootPath() ? name
-                                     : volume.rootPath() + QStringLiteral("  [") + name + ']';
+std::string ToBytes(const QString& path) {
+    return QFile::encodeName(path).toStdString();
 }
 
 }  // namespace
 
 std::vector<Drive> UserDrives() {
-    const QString home = QDir::homePath();
-    std::vector<Drive> drives = {{QStringLiteral("/"), QStringLiteral("/")},
-                                 {home, home + QStringLiteral("  [Home]")}};
+    std::vector<MountedVolume> volumes;
     for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
-        if (IsUserVolume(volume) && volume.rootPath() != home) {
-            drives.push_back({volume.rootPath(), VolumeLabel(volume)});
-        }
+        const QString root = volume.rootPath();
+        volumes.push_back({ToBytes(root), volume.device().toStdString(),
+                           ToBytes(volume.displayName()),
+                           volume.isValid() && volume.isReady() && QFileInfo(root).isDir()});
+    }
+    std::vector<Drive> drives;
+    for (const ListedDrive& drive : ListedDrives(ToBytes(QDir::homePath()), volumes)) {
+        drives.push_back({FromBytes(drive.path), FromBytes(drive.label)});
     }
     return drives;
 }
@@ -70,19 +55,12 @@ void DriveList::SetDrives(const std::vector<Drive>& drives, const QString& folde
 
 void DriveList::SelectDriveOf(const QString& folder) {
     const QSignalBlocker quiet(this);
-    int best = -1;
-    qsizetype bestLength = -1;
+    std::vector<std::string> paths;
     for (int index = 0; index < count(); ++index) {
-        // The drive is the longest listed path that folder lies in.
-        const QString path = itemData(index).toString();
-        const QString prefix = path.endsWith('/') ? path : path + '/';
-        const bool holds = folder == path || folder.startsWith(prefix);
-        if (holds && path.size() > bestLength) {
-            best = index;
-            bestLength = path.size();
-        }
+        paths.push_back(ToBytes(itemData(index).toString()));
     }
-    setCurrentIndex(best);
+    const std::size_t drive = DriveHolding(ToBytes(folder), paths);
+    setCurrentIndex(drive < paths.size() ? static_cast<int>(drive) : -1);
 }
 
 void DriveList::showPopup() {

@@ -14,6 +14,7 @@
 #include "analysis/app_info.h"
 #include "support/message_recorder.h"
 #include "window/logic/command_line.h"
+#include "window/logic/drives.h"
 #include "window/logic/folder_listing.h"
 #include "window/logic/posix_folder_reader.h"
 #include "window/logic/table_export.h"
@@ -137,9 +138,12 @@ TEST_F(PosixFolderReaderTest, ListsByteForByteWithHiddenEntries) {
     EXPECT_FALSE(reader_.Opens((root_ / "qconsole.log").string()));
 }
 
-TEST_F(PosixFolderReaderTest, AFolderThatCannotBeReadGivesNothing) {
+TEST_F(PosixFolderReaderTest, AMissingFolderGivesNothing) {
     EXPECT_FALSE(reader_.Read((root_ / "missing").string()).has_value());
     EXPECT_FALSE(reader_.Opens((root_ / "missing").string()));
+}
+
+TEST_F(PosixFolderReaderTest, AFolderThatCannotBeEnteredIsNoListedFolder) {
     if (::geteuid() == 0) GTEST_SKIP() << "root enters every folder";
     std::filesystem::create_directory(root_ / "locked");
     ::chmod((root_ / "locked").c_str(), 0);
@@ -148,6 +152,39 @@ TEST_F(PosixFolderReaderTest, AFolderThatCannotBeReadGivesNothing) {
     EXPECT_EQ(ListedFolders(*entries), (Names{".wine", "linked", "main"}));
     EXPECT_FALSE(reader_.Opens((root_ / "locked").string()));
     ::chmod((root_ / "locked").c_str(), S_IRWXU);
+}
+
+TEST(DrivesTest, RootHomeAndTheUsersVolumes) {
+    const std::vector<MountedVolume> volumes = {
+        {"/", "/dev/sda1", "/", true},
+        {"/home/gangster", "/dev/sda3", "home", true},    // the home folder is listed once
+        {"/media/usb", "/dev/sdb1", "KINGPIN", true},     // labelled
+        {"/mnt/games", "/dev/sdc1", "/mnt/games", true},  // no label of its own
+        {"/run/media/gangster/CD", "/dev/sr0", "CD", true},
+        {"/mnt/empty", "/dev/sdd1", "empty", false},  // not ready: left out silently
+        {"/boot/efi", "/dev/sda2", "EFI", true},
+        {"/var/lib/docker", "/dev/sda1", "/var/lib/docker", true},
+        {"/run/user/0", "tmpfs", "/run/user/0", true},
+        {"/proc", "proc", "/proc", true},
+        {"/usrdata", "/dev/sde1", "data", true},  // only named like a system tree
+    };
+    std::vector<std::string> labels;
+    for (const ListedDrive& drive : ListedDrives("/home/gangster", volumes)) {
+        labels.push_back(drive.path + " = " + drive.label);
+    }
+    EXPECT_EQ(labels, (Names{"/ = /", "/home/gangster = /home/gangster  [Home]",
+                             "/media/usb = /media/usb  [KINGPIN]", "/mnt/games = /mnt/games",
+                             "/run/media/gangster/CD = /run/media/gangster/CD  [CD]",
+                             "/usrdata = /usrdata  [data]"}));
+}
+
+TEST(DrivesTest, TheDriveOfAFolderIsTheLongestThatHoldsIt) {
+    const std::vector<std::string> paths = {"/", "/home/gangster", "/home/gangster/games"};
+    EXPECT_EQ(DriveHolding("/home/gangster/games/main", paths), 2u);
+    EXPECT_EQ(DriveHolding("/home/gangster/gamesaves", paths), 1u);
+    EXPECT_EQ(DriveHolding("/home/gangster", paths), 1u);
+    EXPECT_EQ(DriveHolding("/etc", paths), 0u);
+    EXPECT_EQ(DriveHolding("/etc", {"/home"}), 1u);
 }
 
 TEST(WindowRulesTest, TheAnalysedPathAlwaysGetsASeparator) {

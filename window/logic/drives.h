@@ -1,0 +1,34 @@
+// What the drive selector (Drives) lists on a system of mount points, and which listed drive
+// holds a folder.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ostrel {
+
+// A mounted volume as the system reports it.
+struct MountedVolume {
+    std::string root;    // the folder it is mounted on
+    std::string device;  // "/dev/sdb1"; a pseudo file system names no device there
+    std::string name;    // its label, or its root when it has none
+    bool ready = false;  // mounted, readable and a folder
+};
+
+struct ListedDrive {
+    std::string path;   // the folder the drive opens
+    std::string label;  // what the selector shows
+};
+
+// "/", the home folder, then the volumes a user would pick: real devices mounted ready outside
+// the system's own trees (other disks, removable media under /run/media).
+std::vector<ListedDrive> ListedDrives(std::string_view home,
+                                      const std::vector<MountedVolume>& volumes);
+
+// The drive among paths that holds folder: the longest one that folder lies in; paths.size()
+// when none does.
+std::size_t DriveHolding(std::string_view folder, const std::vector<std::string>& paths);
+
+}  // namespace ostrel

@@ -24,11 +24,13 @@ std::string Dumped(const Json& value, std::size_t depth) {
     if (depth == 0) return text;
     const std::string indent(depth * kIndent, ' ');
     std::string out;
-    out.reserve(text.size() + text.size() / 8);
-    for (const char c : text) {
-        out += c;
-        if (c == '\n') out += indent;
+    out.reserve(text.size() + text.size() / 4);
+    std::size_t from = 0;
+    for (std::size_t end; (end = text.find('\n', from)) != std::string::npos; from = end + 1) {
+        out.append(text, from, end + 1 - from);
+        out += indent;
     }
+    out.append(text, from);
     return out;
 }
 

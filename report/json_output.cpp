@@ -88,9 +88,8 @@ class JsonWriter final : public MatchWriter {
     std::string End(const std::vector<match::TotalsRow>& totals) override {
         const std::vector<RankingColumn> columns = ColumnsOf(kInJson, true);
         Json players = Json::array();
-        Count rank = 0;
-        for (const match::TotalsRow& row : totals) {
-            players.push_back(RankingObject(columns, RankingRow::Of(row, ++rank)));
+        for (const RankingRow& row : RankingRows(totals)) {
+            players.push_back(RankingObject(columns, row));
         }
         Json object = Json::object();
         object["players"] = std::move(players);

@@ -136,28 +136,23 @@ Markup ContentSecurityPolicy() {
            "'; base-uri 'none'; form-action 'none'";
 }
 
-struct Bar {
-    std::string name;  // bytes, as in the log
-    Count value = 0;
-};
-
-// A horizontal bar chart: names on the left, bars from zero (left or right of it), values on
-// the right. Drawn in a view box so it scales with the page.
-void AppendBarChart(Markup& out, const Markup& css_class, std::string_view label,
-                    const std::vector<Bar>& bars) {
+// A horizontal bar chart of a ranking's scores: names on the left, bars from zero (left or right
+// of it), values on the right. Drawn in a view box so it scales with the page.
+void AppendScoreChart(Markup& out, const Markup& css_class, std::string_view label,
+                      const std::vector<RankingRow>& rows) {
     constexpr Count kLeft = 150;
     constexpr Count kBarArea = 240;
     constexpr Count kWidth = 440;
     constexpr Count kRow = 24;
     Count low = 0;
     Count high = 0;
-    for (const Bar& bar : bars) {
-        low = std::min(low, bar.value);
-        high = std::max(high, bar.value);
+    for (const RankingRow& row : rows) {
+        low = std::min(low, row.score);
+        high = std::max(high, row.score);
     }
     const Count span = std::max<Count>(high - low, 1);
     const auto x = [&](Count value) { return kLeft + (value - low) * kBarArea / span; };
-    const Count height = kRow * static_cast<Count>(bars.size()) + 8;
+    const Count height = kRow * static_cast<Count>(rows.size()) + 8;
 
     out += "<svg class=\"chart " + css_class + "\" viewBox=\"0 0 " + Number(kWidth) + " " +
            Number(height) + "\" role=\"img\" aria-label=\"" + EscapeHtml(label) + "\">";
@@ -165,18 +160,19 @@ void AppendBarChart(Markup& out, const Markup& css_class, std::string_view label
     out += "<rect class=\"back\" x=\"" + Number(kLeft) + "\" y=\"0\" width=\"" + Number(kBarArea) +
            "\" height=\"" + Number(height) + "\"/>";
     Count y = 4;
-    for (const Bar& bar : bars) {
-        const std::string name = ShownName(bar.name);
-        const Count from = x(std::min<Count>(bar.value, 0));
-        const Count to = x(std::max<Count>(bar.value, 0));
-        out += "<g><title>" + EscapeHtml(name) + ": " + Number(bar.value) + "</title>";
+    for (const RankingRow& row : rows) {
+        const Count value = row.score;
+        const std::string name = ShownName(*row.name);
+        const Count from = x(std::min<Count>(value, 0));
+        const Count to = x(std::max<Count>(value, 0));
+        out += "<g><title>" + EscapeHtml(name) + ": " + Number(value) + "</title>";
         out += "<text class=\"label\" x=\"" + Number(kLeft - 6) + "\" y=\"" + Number(y + 13) +
                "\" text-anchor=\"end\">" + EscapeHtml(Shortened(name, 16)) + "</text>";
-        out += "<rect class=\"" + (bar.value < 0 ? Markup("neg") : Markup("pos")) + "\" x=\"" +
+        out += "<rect class=\"" + (value < 0 ? Markup("neg") : Markup("pos")) + "\" x=\"" +
                Number(from) + "\" y=\"" + Number(y) + "\" width=\"" +
-               Number(std::max<Count>(to - from, bar.value == 0 ? 0 : 1)) + "\" height=\"16\"/>";
+               Number(std::max<Count>(to - from, value == 0 ? 0 : 1)) + "\" height=\"16\"/>";
         out += "<text x=\"" + Number(kLeft + kBarArea + 6) + "\" y=\"" + Number(y + 13) + "\">" +
-               Number(bar.value) + "</text></g>";
+               Number(value) + "</text></g>";
         y += kRow;
     }
     out += "<line class=\"axis\" x1=\"" + Number(x(0)) + "\" y1=\"0\" x2=\"" + Number(x(0)) +
@@ -344,15 +340,10 @@ void AppendMatch(Markup& out, const Match& match, std::size_t index) {
         return;
     }
     out += "<h3>Ranking</h3>\n";
-    std::vector<RankingRow> rows;
-    std::vector<Bar> scores;
-    for (const PlayerStats& player : match.players) {
-        rows.push_back(RankingRow::Of(player, static_cast<Count>(rows.size() + 1)));
-        scores.push_back({player.name, player.Score()});
-    }
+    const std::vector<RankingRow> rows = RankingRows(match.players);
     AppendRanking(out, "ranked", false, rows);
     out += "<h3>Scores</h3>\n";
-    AppendBarChart(out, "score-chart", "Scores of match " + std::to_string(index + 1), scores);
+    AppendScoreChart(out, "score-chart", "Scores of match " + std::to_string(index + 1), rows);
     out += "<h3>Who fragged whom</h3>\n";
     AppendMatrix(out, match);
     out += "<h3>Frags by weapon</h3>\n";
@@ -362,16 +353,11 @@ void AppendMatch(Markup& out, const Match& match, std::size_t index) {
 
 void AppendTotals(Markup& out, const MatchStats& stats) {
     out += "<section id=\"totals\">\n<h2>Totals over all matches</h2>\n";
-    std::vector<RankingRow> rows;
-    std::vector<Bar> scores;
-    for (const TotalsRow& row : stats.totals) {
-        rows.push_back(RankingRow::Of(row, static_cast<Count>(rows.size() + 1)));
-        scores.push_back({row.name, row.Score()});
-    }
+    const std::vector<RankingRow> rows = RankingRows(stats.totals);
     AppendRanking(out, "totals", true, rows);
-    if (!scores.empty()) {
+    if (!rows.empty()) {
         out += "<h3>Total scores</h3>\n";
-        AppendBarChart(out, "totals-chart", "Total scores", scores);
+        AppendScoreChart(out, "totals-chart", "Total scores", rows);
     }
     out += "</section>\n";
 }

@@ -196,8 +196,7 @@ class TextWriter final : public MatchWriter {
         std::string out = label_(match.file) + ": map " + MapText(match) + ", " +
                           (match.started ? "started " + *match.started : "start unknown") + "\n";
         table_.Clear();
-        Count rank = 0;
-        for (const PlayerStats& player : match.players) table_.Add(RankingRow::Of(player, ++rank));
+        for (const RankingRow& row : RankingRows(match.players)) table_.Add(row);
         table_.AppendTo(out);
         out += '\n';
         return out;
@@ -207,8 +206,7 @@ class TextWriter final : public MatchWriter {
         std::string out =
             "Totals over " + std::to_string(matches_) + (matches_ == 1 ? " match\n" : " matches\n");
         RankingTable table(true);
-        Count rank = 0;
-        for (const TotalsRow& row : totals) table.Add(RankingRow::Of(row, ++rank));
+        for (const RankingRow& row : RankingRows(totals)) table.Add(row);
         table.AppendTo(out);
         return out;
     }

@@ -80,6 +80,17 @@ struct RankingRow {
     static RankingRow Of(const match::TotalsRow& row, match::Count rank);
 };
 
+// A ranking's rows, ranked as given (players or totals rows), numbered from 1.
+template <typename Ranked>
+std::vector<RankingRow> RankingRows(const std::vector<Ranked>& ranked) {
+    std::vector<RankingRow> rows;
+    rows.reserve(ranked.size());
+    for (const Ranked& row : ranked) {
+        rows.push_back(RankingRow::Of(row, static_cast<match::Count>(rows.size() + 1)));
+    }
+    return rows;
+}
+
 // The columns that an output shows, in its order, for the totals or for a match.
 std::vector<RankingColumn> ColumnsOf(Shown output, bool totals);
 

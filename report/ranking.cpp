@@ -4,21 +4,34 @@
 
 namespace ostrel {
 
-RankingRow RankingRow::Of(const match::PlayerStats& player, match::Count rank) {
-    return {rank,
-            &player.name,
-            player.Score(),
-            player.frags,
-            player.deaths,
-            player.suicides,
-            player.best_streak,
-            0,
-            match::FavouriteWeapon(player)};
+namespace {
+
+// What a match's player and a totals row both have.
+template <typename Ranked>
+RankingRow Counts(const Ranked& ranked, match::Count rank) {
+    RankingRow row;
+    row.rank = rank;
+    row.name = &ranked.name;
+    row.score = ranked.Score();
+    row.frags = ranked.frags;
+    row.deaths = ranked.deaths;
+    row.suicides = ranked.suicides;
+    return row;
 }
 
-RankingRow RankingRow::Of(const match::TotalsRow& row, match::Count rank) {
-    return {rank,         &row.name, row.Score(), row.frags,   row.deaths,
-            row.suicides, 0,         row.matches, std::nullopt};
+}  // namespace
+
+RankingRow RankingRow::Of(const match::PlayerStats& player, match::Count rank) {
+    RankingRow row = Counts(player, rank);
+    row.best_streak = player.best_streak;
+    row.favourite = match::FavouriteWeapon(player);
+    return row;
+}
+
+RankingRow RankingRow::Of(const match::TotalsRow& totals, match::Count rank) {
+    RankingRow row = Counts(totals, rank);
+    row.matches = totals.matches;
+    return row;
 }
 
 std::vector<RankingColumn> ColumnsOf(Shown output, bool totals) {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -146,9 +147,18 @@ int ParseProblem(const CLI::ParseError& error, const CLI::App& app,
     return UsageError(error.what());
 }
 
-}  // namespace
+// What the command line asks for.
+struct CommandLine {
+    std::string format = "text";
+    bool match = false;
+    bool version = false;
+    std::vector<std::string> hide;
+    std::vector<std::string> files;
+};
 
-int main(int argc, char* argv[]) {
+// Reads the command line into `line`; the exit status where the run ends here (help shown, or
+// a usage error).
+std::optional<int> Parse(int argc, char* argv[], CommandLine& line) {
     CLI::App app(
         "Prints the frags, suicides and totals of every player of a Kingpin console log.\n"
         "With --match, prints the match statistics of one or more logs instead: per map,\n"
@@ -163,26 +173,21 @@ int main(int argc, char* argv[]) {
         "] [--hide PATTERN]... FILE...\n"
         "Exit status: 0 table printed, 1 no table (see the message), 2 usage error.");
     app.set_help_flag("-h,--help", "Prints this help and exits.");
-    bool version = false;
-    app.add_flag("-v,--version", version, "Prints the version and exits.");
-    std::string formatName = "text";
-    app.add_option("-f,--format", formatName,
+    app.add_flag("-v,--version", line.version, "Prints the version and exits.");
+    app.add_option("-f,--format", line.format,
                    "Output format: text (the window's table), csv or json; with --match: " +
                        ostrel::MatchFormatNames() + ". The last one given counts.")
         ->type_name("FORMAT")
         ->capture_default_str()
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-    bool matchMode = false;
-    app.add_flag("--match", matchMode,
+    app.add_flag("--match", line.match,
                  "Match statistics of one or more logs, scored as the game scores them.");
-    std::vector<std::string> hide;
-    app.add_option("--hide", hide,
+    app.add_option("--hide", line.hide,
                    "With --match: leaves out the players whose name matches the pattern "
                    "(*, ?, [...]), e.g. 'KooglepBot_*'. May be given more than once.")
         ->type_name("PATTERN")
         ->allow_extra_args(false);
-    std::vector<std::string> files;
-    app.add_option("file", files,
+    app.add_option("file", line.files,
                    "The log to analyse, e.g. qconsole.log; with --match, one or more.")
         ->type_name("FILE");
     app.allow_extras();
@@ -201,27 +206,18 @@ int main(int argc, char* argv[]) {
     } catch (const CLI::ParseError& error) {
         return ParseProblem(error, app, arguments);
     }
-    if (version) {
-        std::printf("ostrel-report %.*s\n", static_cast<int>(ostrel::kVersionText.size()),
-                    ostrel::kVersionText.data());
-        return Flushed() ? kExitTable : kExitNoTable;
-    }
+    return std::nullopt;
+}
 
-    if (matchMode) {
-        const ostrel::MatchFormat* matchFormat = ostrel::FindMatchFormat(formatName);
-        if (matchFormat == nullptr) return UsageError("unknown format '" + formatName + "'");
-        if (files.empty()) return UsageError("expected at least one log file");
-        return ReportMatches(files, *matchFormat, std::move(hide));
-    }
-    if (!hide.empty()) return UsageError("--hide needs --match");
-
+// The results table of one log.
+int ReportTable(const CommandLine& line) {
     ostrel::ReportFormat format{};
-    if (!ostrel::ParseReportFormat(formatName, format)) {
-        return UsageError("unknown format '" + formatName + "'");
+    if (!ostrel::ParseReportFormat(line.format, format)) {
+        return UsageError("unknown format '" + line.format + "'");
     }
-    if (files.size() != 1) return UsageError("expected exactly one log file");
+    if (line.files.size() != 1) return UsageError("expected exactly one log file");
 
-    const std::string& path = files.front();
+    const std::string& path = line.files.front();
     ostrel::MatchRecord record;
     StandardErrorSink messages;
     ostrel::AnalyzeLog(path, record, messages);
@@ -229,4 +225,24 @@ int main(int argc, char* argv[]) {
     Write(ostrel::FormatTable(format, record, path, messages.shown()));
     if (!Flushed()) return kExitNoTable;
     return ostrel::HasResults(record) ? kExitTable : kExitNoTable;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    CommandLine line;
+    if (const std::optional<int> ended = Parse(argc, argv, line)) return *ended;
+    if (line.version) {
+        std::printf("ostrel-report %.*s\n", static_cast<int>(ostrel::kVersionText.size()),
+                    ostrel::kVersionText.data());
+        return Flushed() ? kExitTable : kExitNoTable;
+    }
+    if (line.match) {
+        const ostrel::MatchFormat* format = ostrel::FindMatchFormat(line.format);
+        if (format == nullptr) return UsageError("unknown format '" + line.format + "'");
+        if (line.files.empty()) return UsageError("expected at least one log file");
+        return ReportMatches(line.files, *format, line.hide);
+    }
+    if (!line.hide.empty()) return UsageError("--hide needs --match");
+    return ReportTable(line);
 }

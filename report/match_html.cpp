@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
-#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -25,7 +24,6 @@ using match::kWeaponCount;
 using match::Match;
 using match::MatchStats;
 using match::PlayerStats;
-using match::TotalsRow;
 using match::Weapon;
 
 // A player's name: the log's bytes as shown, escaped.

@@ -1,12 +1,11 @@
 // ostrel-report: analyses one Kingpin console log and prints the results table, or with
 // --match, the match statistics of one or more logs.
-#include <QCommandLineParser>
-#include <QCoreApplication>
-#include <QFile>
+#include <CLI/CLI.hpp>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,7 +13,7 @@
 #include "analysis/analyze.h"
 #include "analysis/app_info.h"
 #include "match/match_analysis.h"
-#include "report/match_output.h"
+#include "report/match_formats.h"
 #include "report/report_output.h"
 
 namespace {
@@ -41,8 +40,8 @@ void Write(const std::string& text) {
     std::fwrite(text.data(), 1, text.size(), stdout);
 }
 
-int UsageError(const QString& problem) {
-    std::fprintf(stderr, "ostrel-report: %s\nTry 'ostrel-report --help'.\n", qPrintable(problem));
+int UsageError(const std::string& problem) {
+    std::fprintf(stderr, "ostrel-report: %s\nTry 'ostrel-report --help'.\n", problem.c_str());
     return kExitUsage;
 }
 
@@ -77,7 +76,7 @@ class MatchPrinter final : public ostrel::match::MatchSink {
 };
 
 // --match: every file's matches, summed up; unreadable files are named and passed over.
-int ReportMatches(const QStringList& files, const ostrel::MatchFormat& format,
+int ReportMatches(const std::vector<std::string>& files, const ostrel::MatchFormat& format,
                   std::vector<std::string> hide) {
     // A long log's matches make a long output: written in large pieces, not line by line.
     static char buffer[1 << 16];
@@ -86,8 +85,7 @@ int ReportMatches(const QStringList& files, const ostrel::MatchFormat& format,
     MatchPrinter printer(*writer, std::move(hide));
     StandardErrorSink messages;
     bool read = false;
-    for (const QString& file : files) {
-        const std::string path = QFile::encodeName(file).toStdString();
+    for (const std::string& path : files) {
         read = ostrel::match::AnalyzeMatchLog(path, path, printer, messages) || read;
     }
     if (printer.summary().shown() == 0) {
@@ -97,76 +95,129 @@ int ReportMatches(const QStringList& files, const ostrel::MatchFormat& format,
                 stderr, "ostrel-report: %s\n",
                 printer.found() > 0 ? "every player is hidden" : "no kills or deaths found");
         }
+        if (format.written_without_matches) {
+            Write(writer->End(printer.summary().Totals()));
+            Flushed();
+        }
         return kExitNoTable;
     }
     Write(writer->End(printer.summary().Totals()));
     return Flushed() ? kExitTable : kExitNoTable;
 }
 
-}  // namespace
+// The options that take a value, as the command line may give them: "--format json" as well
+// as "--format=json". The next argument is the value whatever it looks like, so that a pattern
+// such as '-=*' can follow --hide; the parser would take it for an option.
+std::vector<std::string> Arguments(int argc, char* argv[]) {
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        const bool takes_value = argument == "-f" || argument == "--format" || argument == "--hide";
+        if (takes_value && i + 1 < argc) {
+            arguments.push_back((argument == "--hide" ? "--hide=" : "--format=") +
+                                std::string(argv[++i]));
+        } else {
+            arguments.push_back(argument);
+        }
+        if (argument == "--") {
+            for (++i; i < argc; ++i) arguments.emplace_back(argv[i]);
+        }
+    }
+    return arguments;
+}
 
-int main(int argc, char* argv[]) {
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("ostrel-report"));
-    QCoreApplication::setApplicationVersion(QString::fromUtf8(
-        ostrel::kVersionText.data(), static_cast<qsizetype>(ostrel::kVersionText.size())));
+// The parser's complaint as a usage error: an unknown option and a missing value in the words
+// ostrel-report has always used.
+int ParseProblem(const CLI::ParseError& error, const CLI::App& app,
+                 const std::vector<std::string>& arguments) {
+    if (dynamic_cast<const CLI::ExtrasError*>(&error) != nullptr) {
+        for (const std::string& extra : app.remaining()) {
+            if (extra == "--") continue;
+            if (extra.size() > 1 && extra[0] == '-') {
+                const std::size_t dashes = extra[1] == '-' ? 2 : 1;
+                const std::string name =
+                    dashes == 2 ? extra.substr(2, extra.find('=') - 2) : extra.substr(1, 1);
+                return UsageError("Unknown option '" + name + "'.");
+            }
+        }
+    }
+    if (dynamic_cast<const CLI::ArgumentMismatch*>(&error) != nullptr && !arguments.empty()) {
+        return UsageError("Missing value after '" + arguments.back() + "'.");
+    }
+    return UsageError(error.what());
+}
 
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
+// What the command line asks for.
+struct CommandLine {
+    std::string format = "text";
+    bool match = false;
+    bool version = false;
+    std::vector<std::string> hide;
+    std::vector<std::string> files;
+};
+
+// Reads the command line into `line`; the exit status where the run ends here (help shown, or
+// a usage error).
+std::optional<int> Parse(int argc, char* argv[], CommandLine& line) {
+    CLI::App app(
         "Prints the frags, suicides and totals of every player of a Kingpin console log.\n"
         "With --match, prints the match statistics of one or more logs instead: per map,\n"
         "each player's score, frags, deaths, suicides, K/D, best streak and favourite\n"
-        "weapon, then the totals over all of them.\n"
-        "Exit status: 0 table printed, 1 no table (see the message), 2 usage error."));
-    parser.addHelpOption();
-    parser.addVersionOption();
-    const QCommandLineOption formatOption(
-        {QStringLiteral("f"), QStringLiteral("format")},
-        QStringLiteral("Output format: text (the window's table), csv or json; with --match: ") +
-            QString::fromStdString(ostrel::MatchFormatNames()) + QStringLiteral("."),
-        QStringLiteral("format"), QStringLiteral("text"));
-    parser.addOption(formatOption);
-    const QCommandLineOption matchOption(
-        QStringLiteral("match"),
-        QStringLiteral("Match statistics of one or more logs, scored as the game scores them."));
-    parser.addOption(matchOption);
-    const QCommandLineOption hideOption(
-        QStringLiteral("hide"),
-        QStringLiteral("With --match: leaves out the players whose name matches the pattern "
-                       "(*, ?, [...]), e.g. 'KooglepBot_*'. May be given more than once."),
-        QStringLiteral("pattern"));
-    parser.addOption(hideOption);
-    parser.addPositionalArgument(
-        QStringLiteral("file"),
-        QStringLiteral("The log to analyse, e.g. qconsole.log; with --match, one or more."));
+        "weapon, then the totals over all of them.\n",
+        "ostrel-report");
+    app.footer(
+        "Usage:\n"
+        "  ostrel-report [--format text|csv|json] FILE\n"
+        "  ostrel-report --match [--format " +
+        ostrel::MatchFormatNames("|", "|") +
+        "] [--hide PATTERN]... FILE...\n"
+        "Exit status: 0 table printed, 1 no table (see the message), 2 usage error.");
+    app.set_help_flag("-h,--help", "Prints this help and exits.");
+    app.add_flag("-v,--version", line.version, "Prints the version and exits.");
+    app.add_option("-f,--format", line.format,
+                   "Output format: text (the window's table), csv or json; with --match: " +
+                       ostrel::MatchFormatNames() + ". The last one given counts.")
+        ->type_name("FORMAT")
+        ->capture_default_str()
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    app.add_flag("--match", line.match,
+                 "Match statistics of one or more logs, scored as the game scores them.");
+    app.add_option("--hide", line.hide,
+                   "With --match: leaves out the players whose name matches the pattern "
+                   "(*, ?, [...]), e.g. 'KooglepBot_*'. May be given more than once.")
+        ->type_name("PATTERN")
+        ->allow_extra_args(false);
+    app.add_option("file", line.files,
+                   "The log to analyse, e.g. qconsole.log; with --match, one or more.")
+        ->type_name("FILE");
+    app.allow_extras();
 
-    if (!parser.parse(QCoreApplication::arguments())) return UsageError(parser.errorText());
-    if (parser.isSet(QStringLiteral("help"))) parser.showHelp(kExitTable);
-    if (parser.isSet(QStringLiteral("version"))) parser.showVersion();
-
-    const QStringList files = parser.positionalArguments();
-    if (parser.isSet(matchOption)) {
-        const ostrel::MatchFormat* matchFormat =
-            ostrel::FindMatchFormat(parser.value(formatOption).toStdString());
-        if (matchFormat == nullptr) {
-            return UsageError(
-                QStringLiteral("unknown format '%1'").arg(parser.value(formatOption)));
-        }
-        if (files.isEmpty()) return UsageError(QStringLiteral("expected at least one log file"));
-        std::vector<std::string> hide;
-        for (const QString& pattern : parser.values(hideOption))
-            hide.push_back(pattern.toStdString());
-        return ReportMatches(files, *matchFormat, std::move(hide));
+    // The arguments are bytes: a file's name is passed on as the command line has it.
+    const std::vector<std::string> arguments = Arguments(argc, argv);
+    try {
+        std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
+        app.parse(reversed);
+        // Left over: the options the parser does not know, and the "--" before the files.
+        std::vector<std::string> unknown = app.remaining();
+        std::erase(unknown, "--");
+        if (!unknown.empty()) throw CLI::ExtrasError(unknown);
+    } catch (const CLI::CallForHelp& help) {
+        return app.exit(help);
+    } catch (const CLI::ParseError& error) {
+        return ParseProblem(error, app, arguments);
     }
-    if (parser.isSet(hideOption)) return UsageError(QStringLiteral("--hide needs --match"));
+    return std::nullopt;
+}
 
+// The results table of one log.
+int ReportTable(const CommandLine& line) {
     ostrel::ReportFormat format{};
-    if (!ostrel::ParseReportFormat(parser.value(formatOption).toStdString(), format)) {
-        return UsageError(QStringLiteral("unknown format '%1'").arg(parser.value(formatOption)));
+    if (!ostrel::ParseReportFormat(line.format, format)) {
+        return UsageError("unknown format '" + line.format + "'");
     }
-    if (files.size() != 1) return UsageError(QStringLiteral("expected exactly one log file"));
+    if (line.files.size() != 1) return UsageError("expected exactly one log file");
 
-    const std::string path = QFile::encodeName(files.first()).toStdString();
+    const std::string& path = line.files.front();
     ostrel::MatchRecord record;
     StandardErrorSink messages;
     ostrel::AnalyzeLog(path, record, messages);
@@ -174,4 +225,24 @@ int main(int argc, char* argv[]) {
     Write(ostrel::FormatTable(format, record, path, messages.shown()));
     if (!Flushed()) return kExitNoTable;
     return ostrel::HasResults(record) ? kExitTable : kExitNoTable;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    CommandLine line;
+    if (const std::optional<int> ended = Parse(argc, argv, line)) return *ended;
+    if (line.version) {
+        std::printf("ostrel-report %.*s\n", static_cast<int>(ostrel::kVersionText.size()),
+                    ostrel::kVersionText.data());
+        return Flushed() ? kExitTable : kExitNoTable;
+    }
+    if (line.match) {
+        const ostrel::MatchFormat* format = ostrel::FindMatchFormat(line.format);
+        if (format == nullptr) return UsageError("unknown format '" + line.format + "'");
+        if (line.files.empty()) return UsageError("expected at least one log file");
+        return ReportMatches(line.files, *format, line.hide);
+    }
+    if (!line.hide.empty()) return UsageError("--hide needs --match");
+    return ReportTable(line);
 }

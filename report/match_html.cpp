@@ -1,21 +1,18 @@
 #include "report/match_html.h"
 
-#include <QByteArray>
-#include <QCryptographicHash>
-#include <QString>
 #include <algorithm>
 #include <array>
 #include <cstddef>
-#include <map>
-#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "analysis/app_info.h"
-#include "report/match_output.h"
-#include "results/name_decoding.h"
+#include "report/markup.h"
+#include "report/ranking.h"
+#include "report/shown_text.h"
+#include "report/sort_script.h"
 #include "results/palette.h"
 
 namespace ostrel {
@@ -27,28 +24,24 @@ using match::kWeaponCount;
 using match::Match;
 using match::MatchStats;
 using match::PlayerStats;
-using match::TotalsRow;
 using match::Weapon;
 
-constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
-
-// A player's name: the log's bytes decoded for display, then escaped.
-std::string NameText(std::string_view bytes) {
-    return EscapeHtml(DecodeName(bytes));
+// A player's name: the log's bytes as shown, escaped.
+Markup NameText(std::string_view bytes) {
+    return EscapeHtml(ShownName(bytes));
 }
 
-std::string Number(Count value) {
-    return std::to_string(value);
+Markup Number(Count value) {
+    return Markup::Number(value);
 }
 
-std::string Css(Rgb rgb) {
-    return "rgb(" + std::to_string(rgb.red) + "," + std::to_string(rgb.green) + "," +
-           std::to_string(rgb.blue) + ")";
+Markup RgbValues(Rgb rgb) {
+    return Number(rgb.red) + "," + Number(rgb.green) + "," + Number(rgb.blue);
 }
 
-// The window's list text colour and the background of its column header.
-constexpr Rgb kListText{255, 255, 192};
-constexpr Rgb kHeaderBack{64, 64, 0};
+Markup Css(Rgb rgb) {
+    return "rgb(" + RgbValues(rgb) + ")";
+}
 
 // One colour per weapon for the stacked bars, in the order of `Weapon`.
 constexpr std::array<std::string_view, kWeaponCount> kWeaponColours = {
@@ -56,12 +49,12 @@ constexpr std::array<std::string_view, kWeaponCount> kWeaponColours = {
     "#58d68d", "#239b56", "#c0392b", "#922b21", "#af7ac5", "#fdfefe",
 };
 
-std::string StyleSheet() {
+Markup StyleSheet() {
     const Palette& p = kPalette;
-    std::string css = ":root{color-scheme:dark;--form:" + Css(p.ColorFormBack) +
-                      ";--list:" + Css(p.ColorListBack) + ";--even:" + Css(p.ColorStripeEven) +
-                      ";--odd:" + Css(p.ColorStripeOdd) + ";--text:" + Css(p.ColorText) +
-                      ";--pale:" + Css(kListText) + ";--head:" + Css(kHeaderBack) + "}\n";
+    Markup css = ":root{color-scheme:dark;--form:" + Css(p.ColorFormBack) +
+                 ";--list:" + Css(p.ColorListBack) + ";--even:" + Css(p.ColorStripeEven) +
+                 ";--odd:" + Css(p.ColorStripeOdd) + ";--text:" + Css(p.ColorText) +
+                 ";--pale:" + Css(kListTextColor) + ";--head:" + Css(kHeaderBackColor) + "}\n";
     css += R"css(*{box-sizing:border-box}
 body{margin:0;background:var(--form);color:var(--pale);
 font:15px/1.4 Tahoma,Verdana,"DejaVu Sans",sans-serif}
@@ -90,8 +83,10 @@ tbody th{font-weight:normal;color:var(--pale)}
 .js th[aria-sort=descending]::after{content:" \25BC";opacity:1}
 td.heat{background:rgba(230,110,20,var(--heat));text-align:center}
 td.zero{color:rgba(250,255,255,.35)}
-td.self{outline:1px dashed rgba(255,255,192,.5);outline-offset:-3px}
-.chart{display:block;width:100%;max-width:32rem;height:auto;margin:.2rem 0 .6rem}
+)css";
+    css += "td.self{outline:1px dashed rgba(" + RgbValues(kListTextColor) +
+           ",.5);outline-offset:-3px}\n";
+    css += R"css(.chart{display:block;width:100%;max-width:32rem;height:auto;margin:.2rem 0 .6rem}
 .chart text{fill:var(--text);font:13px Tahoma,Verdana,"DejaVu Sans",sans-serif}
 .chart .label{fill:var(--pale)}
 .chart .pos{fill:var(--pale)}
@@ -132,108 +127,50 @@ td.self{outline-color:#999}
     return css;
 }
 
-// Sorts a table by the clicked column, numbers (data-v or the text) biggest first, names from A;
-// a second click turns the order round. Rows keep the stripes because they are drawn by
-// position. Without script the tables stay as ranked.
-constexpr std::string_view kSortScript = R"js(
-document.documentElement.classList.add("js");
-for (const table of document.querySelectorAll("table.sortable")) {
-  const heads = table.tHead.rows[0].cells;
-  for (let col = 0; col < heads.length; col++) {
-    const th = heads[col];
-    th.classList.add("sort");
-    th.tabIndex = 0;
-    const sort = () => {
-      const numeric = th.classList.contains("num");
-      const now = th.getAttribute("aria-sort");
-      const down = now ? now === "ascending" : numeric;
-      for (const other of heads) other.removeAttribute("aria-sort");
-      th.setAttribute("aria-sort", down ? "descending" : "ascending");
-      const key = (row) => {
-        const cell = row.cells[col];
-        const v = cell.dataset.v ?? cell.textContent;
-        return numeric ? Number(v) : v.toLowerCase();
-      };
-      const body = table.tBodies[0];
-      const rows = Array.from(body.rows);
-      rows.sort((a, b) => {
-        const x = key(a), y = key(b);
-        const order = x < y ? -1 : x > y ? 1 : 0;
-        return down ? -order : order;
-      });
-      for (const row of rows) body.appendChild(row);
-    };
-    th.addEventListener("click", sort);
-    th.addEventListener("keydown", (e) => {
-      if (e.key !== "Enter" && e.key !== " ") return;
-      e.preventDefault();
-      sort();
-    });
-  }
-}
-)js";
-
 // The policy lets only the page's own script run, by its hash, and forbids every request; even
 // markup that escaped the escaping could neither run nor load anything.
-std::string ContentSecurityPolicy() {
-    const QByteArray digest = QCryptographicHash::hash(
-        QByteArray(kSortScript.data(), static_cast<qsizetype>(kSortScript.size())),
-        QCryptographicHash::Sha256);
-    return "default-src 'none'; style-src 'unsafe-inline'; script-src 'sha256-" +
-           digest.toBase64().toStdString() + "'; base-uri 'none'; form-action 'none'";
+Markup ContentSecurityPolicy() {
+    return "default-src 'none'; style-src 'unsafe-inline'; script-src '" + Markup(kSortScriptHash) +
+           "'; base-uri 'none'; form-action 'none'";
 }
 
-// Cuts a display text to at most `limit` characters for a chart label.
-std::string Shortened(const std::string& utf8, std::size_t limit) {
-    std::size_t characters = 0;
-    for (std::size_t at = 0; at < utf8.size(); ++at) {
-        if ((static_cast<unsigned char>(utf8[at]) & 0xC0) == 0x80) continue;
-        if (++characters > limit) return utf8.substr(0, at) + "\xE2\x80\xA6";  // "…"
-    }
-    return utf8;
-}
-
-struct Bar {
-    std::string name;  // bytes, as in the log
-    Count value = 0;
-};
-
-// A horizontal bar chart: names on the left, bars from zero (left or right of it), values on
-// the right. Drawn in a view box so it scales with the page.
-void AppendBarChart(std::string& out, std::string_view css_class, std::string_view label,
-                    const std::vector<Bar>& bars) {
+// A horizontal bar chart of a ranking's scores: names on the left, bars from zero (left or right
+// of it), values on the right. Drawn in a view box so it scales with the page.
+void AppendScoreChart(Markup& out, const Markup& css_class, std::string_view label,
+                      const std::vector<RankingRow>& rows) {
     constexpr Count kLeft = 150;
     constexpr Count kBarArea = 240;
     constexpr Count kWidth = 440;
     constexpr Count kRow = 24;
     Count low = 0;
     Count high = 0;
-    for (const Bar& bar : bars) {
-        low = std::min(low, bar.value);
-        high = std::max(high, bar.value);
+    for (const RankingRow& row : rows) {
+        low = std::min(low, row.score);
+        high = std::max(high, row.score);
     }
     const Count span = std::max<Count>(high - low, 1);
     const auto x = [&](Count value) { return kLeft + (value - low) * kBarArea / span; };
-    const Count height = kRow * static_cast<Count>(bars.size()) + 8;
+    const Count height = kRow * static_cast<Count>(rows.size()) + 8;
 
-    out += "<svg class=\"chart " + std::string(css_class) + "\" viewBox=\"0 0 " + Number(kWidth) +
-           " " + Number(height) + "\" role=\"img\" aria-label=\"" + EscapeHtml(label) + "\">";
+    out += "<svg class=\"chart " + css_class + "\" viewBox=\"0 0 " + Number(kWidth) + " " +
+           Number(height) + "\" role=\"img\" aria-label=\"" + EscapeHtml(label) + "\">";
     out += "<title>" + EscapeHtml(label) + "</title>";
     out += "<rect class=\"back\" x=\"" + Number(kLeft) + "\" y=\"0\" width=\"" + Number(kBarArea) +
            "\" height=\"" + Number(height) + "\"/>";
     Count y = 4;
-    for (const Bar& bar : bars) {
-        const std::string name = DecodeName(bar.name);
-        const Count from = x(std::min<Count>(bar.value, 0));
-        const Count to = x(std::max<Count>(bar.value, 0));
-        out += "<g><title>" + EscapeHtml(name) + ": " + Number(bar.value) + "</title>";
+    for (const RankingRow& row : rows) {
+        const Count value = row.score;
+        const std::string name = ShownName(*row.name);
+        const Count from = x(std::min<Count>(value, 0));
+        const Count to = x(std::max<Count>(value, 0));
+        out += "<g><title>" + EscapeHtml(name) + ": " + Number(value) + "</title>";
         out += "<text class=\"label\" x=\"" + Number(kLeft - 6) + "\" y=\"" + Number(y + 13) +
                "\" text-anchor=\"end\">" + EscapeHtml(Shortened(name, 16)) + "</text>";
-        out += "<rect class=\"" + std::string(bar.value < 0 ? "neg" : "pos") + "\" x=\"" +
+        out += "<rect class=\"" + (value < 0 ? Markup("neg") : Markup("pos")) + "\" x=\"" +
                Number(from) + "\" y=\"" + Number(y) + "\" width=\"" +
-               Number(std::max<Count>(to - from, bar.value == 0 ? 0 : 1)) + "\" height=\"16\"/>";
+               Number(std::max<Count>(to - from, value == 0 ? 0 : 1)) + "\" height=\"16\"/>";
         out += "<text x=\"" + Number(kLeft + kBarArea + 6) + "\" y=\"" + Number(y + 13) + "\">" +
-               Number(bar.value) + "</text></g>";
+               Number(value) + "</text></g>";
         y += kRow;
     }
     out += "<line class=\"axis\" x1=\"" + Number(x(0)) + "\" y1=\"0\" x2=\"" + Number(x(0)) +
@@ -242,38 +179,53 @@ void AppendBarChart(std::string& out, std::string_view css_class, std::string_vi
 }
 
 // A table cell with a number that sorts as a number.
-std::string NumberCell(Count value) {
+Markup NumberCell(Count value) {
     return "<td class=\"num\">" + Number(value) + "</td>";
 }
 
-void AppendRankedTable(std::string& out, const Match& match) {
-    out +=
-        "<div class=\"scroll\"><table class=\"ranked sortable\"><thead><tr>"
-        "<th class=\"num\" scope=\"col\">Rank</th><th scope=\"col\">Name</th>"
-        "<th class=\"num\" scope=\"col\">Score</th><th class=\"num\" scope=\"col\">Frags</th>"
-        "<th class=\"num\" scope=\"col\">Deaths</th><th class=\"num\" scope=\"col\">Suicides</th>"
-        "<th class=\"num\" scope=\"col\">K/D</th><th class=\"num\" scope=\"col\">Best streak</th>"
-        "<th scope=\"col\">Favourite weapon</th></tr></thead><tbody>\n";
-    Count rank = 0;
-    for (const PlayerStats& player : match.players) {
-        ++rank;
-        const double ratio = static_cast<double>(player.frags) /
-                             static_cast<double>(std::max<Count>(player.deaths, 1));
-        const std::optional<Weapon> favourite = match::FavouriteWeapon(player);
-        out += "<tr>" + NumberCell(rank) + "<td class=\"name\">" + NameText(player.name) + "</td>" +
-               NumberCell(player.Score()) + NumberCell(player.frags) + NumberCell(player.deaths) +
-               NumberCell(player.suicides) + "<td class=\"num\" data-v=\"" + std::to_string(ratio) +
-               "\">" + EscapeHtml(match::FormatKillDeath(player.frags, player.deaths)) + "</td>" +
-               NumberCell(player.best_streak) + "<td>" +
-               (favourite ? EscapeHtml(match::WeaponKey(*favourite)) : std::string()) +
-               "</td></tr>\n";
+// A ranking as a table that sorts by any column, its columns as the page shows them.
+void AppendRanking(Markup& out, const Markup& table_class, bool totals,
+                   const std::vector<RankingRow>& rows) {
+    const std::vector<RankingColumn> columns = ColumnsOf(kInPage, totals);
+    out += "<div class=\"scroll\"><table class=\"" + table_class + " sortable\"><thead><tr>";
+    for (const RankingColumn& column : columns) {
+        out += (column.number ? Markup("<th class=\"num\" scope=\"col\">")
+                              : Markup("<th scope=\"col\">")) +
+               EscapeHtml(column.title) + "</th>";
+    }
+    out += "</tr></thead><tbody>\n";
+    for (const RankingRow& row : rows) {
+        out += "<tr>";
+        for (const RankingColumn& column : columns) {
+            switch (column.stat) {
+                case Stat::Name:
+                    out += "<td class=\"name\">" + NameText(*row.name) + "</td>";
+                    break;
+                case Stat::KillDeath: {
+                    const double ratio = static_cast<double>(row.frags) /
+                                         static_cast<double>(std::max<Count>(row.deaths, 1));
+                    out += "<td class=\"num\" data-v=\"" + EscapeHtml(std::to_string(ratio)) +
+                           "\">" + EscapeHtml(KillDeathText(row)) + "</td>";
+                    break;
+                }
+                case Stat::Favourite:
+                    out +=
+                        "<td>" +
+                        (row.favourite ? EscapeHtml(match::WeaponKey(*row.favourite)) : Markup()) +
+                        "</td>";
+                    break;
+                default:
+                    out += NumberCell(CountOf(row, column.stat));
+            }
+        }
+        out += "</tr>\n";
     }
     out += "</tbody></table></div>\n";
 }
 
 // Rows are the killers, columns the victims, both in rank order; a cell's shade grows with its
 // count. Frags on players left out of the page are summed in a last column.
-void AppendMatrix(std::string& out, const Match& match) {
+void AppendMatrix(Markup& out, const Match& match) {
     std::set<std::string> shown;
     Count most = 1;
     bool hidden_victims = false;
@@ -290,8 +242,8 @@ void AppendMatrix(std::string& out, const Match& match) {
         "\xE2\x86\x93 / victim \xE2\x86\x92</th>";
     Count rank = 0;
     for (const PlayerStats& victim : match.players) {
-        const std::string name = NameText(victim.name);
-        out += "<th class=\"num\" scope=\"col\" title=\"" + name + "\">" + Number(++rank) + "</th>";
+        out += "<th class=\"num\" scope=\"col\" title=\"" + NameText(victim.name) + "\">" +
+               Number(++rank) + "</th>";
     }
     if (hidden_victims) out += "<th class=\"num\" scope=\"col\">Others</th>";
     out += "</tr></thead><tbody>\n";
@@ -301,13 +253,13 @@ void AppendMatrix(std::string& out, const Match& match) {
         for (const PlayerStats& victim : match.players) {
             const auto found = killer.fragged.find(victim.name);
             const Count count = found == killer.fragged.end() ? 0 : found->second;
-            std::string classes = count == 0 ? "heat zero" : "heat";
+            Markup classes = count == 0 ? Markup("heat zero") : Markup("heat");
             if (&killer == &victim) classes += " self";
             // A single frag still shows; the most frags get the full shade.
             const Count percent = count == 0 ? 0 : 15 + count * 85 / most;
             out += "<td class=\"" + classes + "\" style=\"--heat:" + Number(percent / 100) + "." +
-                   (percent % 100 < 10 ? "0" : "") + Number(percent % 100) + "\">" + Number(count) +
-                   "</td>";
+                   (percent % 100 < 10 ? Markup("0") : Markup()) + Number(percent % 100) + "\">" +
+                   Number(count) + "</td>";
         }
         if (hidden_victims) {
             Count others = 0;
@@ -323,7 +275,7 @@ void AppendMatrix(std::string& out, const Match& match) {
 
 // Per player a bar cut into one piece per weapon, scaled to the match's highest frag count, and
 // the same numbers as text for print and for readers without SVG.
-void AppendWeapons(std::string& out, const Match& match) {
+void AppendWeapons(Markup& out, const Match& match) {
     Count most = 1;
     std::array<bool, kWeaponCount> used{};
     for (const PlayerStats& player : match.players) {
@@ -336,7 +288,7 @@ void AppendWeapons(std::string& out, const Match& match) {
         out +=
             "<span><svg class=\"key\" viewBox=\"0 0 10 10\" aria-hidden=\"true\"><rect "
             "width=\"10\" height=\"10\" fill=\"" +
-            std::string(kWeaponColours[w]) + "\"/></svg>" +
+            EscapeHtml(kWeaponColours[w]) + "\"/></svg>" +
             EscapeHtml(match::WeaponKey(static_cast<Weapon>(w))) + "</span> ";
     }
     out +=
@@ -350,16 +302,16 @@ void AppendWeapons(std::string& out, const Match& match) {
                Number(kBarWidth) + " 12\" preserveAspectRatio=\"none\" role=\"img\" aria-label=\"" +
                "frags by weapon\">";
         Count sum = 0;
-        std::string counts;
+        Markup counts;
         for (std::size_t w = 0; w < kWeaponCount; ++w) {
             const Count count = player.weapons[w];
             if (count == 0) continue;
-            const std::string key = EscapeHtml(match::WeaponKey(static_cast<Weapon>(w)));
+            const Markup key = EscapeHtml(match::WeaponKey(static_cast<Weapon>(w)));
             const Count from = sum * kBarWidth / most;
             sum += count;
             out += "<rect x=\"" + Number(from) + "\" width=\"" +
                    Number(sum * kBarWidth / most - from) + "\" height=\"12\" fill=\"" +
-                   std::string(kWeaponColours[w]) + "\"><title>" + key + ": " + Number(count) +
+                   EscapeHtml(kWeaponColours[w]) + "\"><title>" + key + ": " + Number(count) +
                    "</title></rect>";
             if (!counts.empty()) counts += ", ";
             counts += key + " " + Number(count);
@@ -369,28 +321,27 @@ void AppendWeapons(std::string& out, const Match& match) {
     out += "</tbody></table></div>\n";
 }
 
-std::string MatchId(std::size_t index) {
-    return "match-" + std::to_string(index + 1);
+Markup MatchId(std::size_t index) {
+    return "match-" + Number(static_cast<Count>(index + 1));
 }
 
-void AppendMatch(std::string& out, const Match& match, std::size_t index) {
+void AppendMatch(Markup& out, const Match& match, std::size_t index) {
     out += "<section class=\"match\" id=\"" + MatchId(index) + "\">\n<h2>Match " +
            Number(static_cast<Count>(index + 1)) + ": <span class=\"map\">" +
            EscapeHtml(MapText(match)) +
            "</span></h2>\n<p class=\"meta\"><b>File:</b> <span class=\"file\">" +
            EscapeHtml(match.file) + "</span> \xC2\xB7 <b>Started:</b> " +
-           (match.started ? EscapeHtml(*match.started) : std::string("unknown")) + " \xC2\xB7 <b>" +
+           (match.started ? EscapeHtml(*match.started) : Markup("unknown")) + " \xC2\xB7 <b>" +
            "Players:</b> " + Number(static_cast<Count>(match.players.size())) + "</p>\n";
     if (match.players.empty()) {
         out += "<p>No player of this match is shown.</p>\n</section>\n";
         return;
     }
     out += "<h3>Ranking</h3>\n";
-    AppendRankedTable(out, match);
-    std::vector<Bar> scores;
-    for (const PlayerStats& player : match.players) scores.push_back({player.name, player.Score()});
+    const std::vector<RankingRow> rows = RankingRows(match.players);
+    AppendRanking(out, "ranked", false, rows);
     out += "<h3>Scores</h3>\n";
-    AppendBarChart(out, "score-chart", "Scores of match " + std::to_string(index + 1), scores);
+    AppendScoreChart(out, "score-chart", "Scores of match " + std::to_string(index + 1), rows);
     out += "<h3>Who fragged whom</h3>\n";
     AppendMatrix(out, match);
     out += "<h3>Frags by weapon</h3>\n";
@@ -398,26 +349,13 @@ void AppendMatch(std::string& out, const Match& match, std::size_t index) {
     out += "</section>\n";
 }
 
-void AppendTotals(std::string& out, const MatchStats& stats) {
-    out +=
-        "<section id=\"totals\">\n<h2>Totals over all matches</h2>\n<div class=\"scroll\"><table "
-        "class=\"totals sortable\"><thead><tr><th class=\"num\" scope=\"col\">Rank</th><th "
-        "scope=\"col\">Name</th><th class=\"num\" scope=\"col\">Score</th><th class=\"num\" "
-        "scope=\"col\">Frags</th><th class=\"num\" scope=\"col\">Deaths</th><th class=\"num\" "
-        "scope=\"col\">Suicides</th><th class=\"num\" scope=\"col\">Matches</th></tr></thead>"
-        "<tbody>\n";
-    Count rank = 0;
-    std::vector<Bar> scores;
-    for (const TotalsRow& row : stats.totals) {
-        out += "<tr>" + NumberCell(++rank) + "<td class=\"name\">" + NameText(row.name) + "</td>" +
-               NumberCell(row.Score()) + NumberCell(row.frags) + NumberCell(row.deaths) +
-               NumberCell(row.suicides) + NumberCell(row.matches) + "</tr>\n";
-        scores.push_back({row.name, row.Score()});
-    }
-    out += "</tbody></table></div>\n";
-    if (!scores.empty()) {
+void AppendTotals(Markup& out, const MatchStats& stats) {
+    out += "<section id=\"totals\">\n<h2>Totals over all matches</h2>\n";
+    const std::vector<RankingRow> rows = RankingRows(stats.totals);
+    AppendRanking(out, "totals", true, rows);
+    if (!rows.empty()) {
         out += "<h3>Total scores</h3>\n";
-        AppendBarChart(out, "totals-chart", "Total scores", scores);
+        AppendScoreChart(out, "totals-chart", "Total scores", rows);
     }
     out += "</section>\n";
 }
@@ -435,57 +373,20 @@ std::vector<std::string> Files(const MatchStats& stats) {
 
 }  // namespace
 
-std::string EscapeHtml(std::string_view utf8) {
-    const std::string valid =
-        QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())).toStdString();
-    std::string out;
-    out.reserve(valid.size());
-    for (std::size_t at = 0; at < valid.size(); ++at) {
-        const auto byte = static_cast<unsigned char>(valid[at]);
-        // C0 controls and DEL, and the C1 controls U+0080..U+009F (C2 80..C2 9F).
-        if (byte < 0x20 || byte == 0x7F ||
-            (byte == 0xC2 && static_cast<unsigned char>(valid[at + 1]) < 0xA0)) {
-            out += kReplacement;
-            if (byte == 0xC2) ++at;
-            continue;
-        }
-        switch (valid[at]) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            case '\'':
-                out += "&#39;";
-                break;
-            default:
-                out += valid[at];
-        }
-    }
-    return out;
-}
-
 std::string FormatMatchHtml(const MatchStats& stats) {
-    const std::vector<std::string> files = Files(stats);
-    std::string file_list;
-    for (const std::string& file : files) {
+    Markup file_list;
+    for (const std::string& file : Files(stats)) {
         if (!file_list.empty()) file_list += ", ";
         file_list += EscapeHtml(file);
     }
-    std::string out =
+    const Markup version = EscapeHtml(kVersionText);
+    Markup out =
         "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
         "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
         "<meta http-equiv=\"Content-Security-Policy\" content=\"" +
-        ContentSecurityPolicy() + "\">\n<meta name=\"generator\" content=\"Ostrel " +
-        std::string(kVersionText) + "\">\n<title>Match report: " + file_list +
-        "</title>\n<style>\n" + StyleSheet() + "</style>\n</head>\n<body>\n<main>\n<header>\n" +
+        ContentSecurityPolicy() + "\">\n<meta name=\"generator\" content=\"Ostrel " + version +
+        "\">\n<title>Match report: " + file_list + "</title>\n<style>\n" + StyleSheet() +
+        "</style>\n</head>\n<body>\n<main>\n<header>\n" +
         "<h1>Match report</h1>\n<p class=\"meta\"><b>Files:</b> " + file_list + " \xC2\xB7 <b>" +
         "Matches:</b> " + Number(static_cast<Count>(stats.matches.size())) + " \xC2\xB7 <b>" +
         "Players:</b> " + Number(static_cast<Count>(stats.totals.size())) + "</p>\n";
@@ -494,7 +395,7 @@ std::string FormatMatchHtml(const MatchStats& stats) {
         for (std::size_t i = 0; i < stats.matches.size(); ++i) {
             const Match& match = stats.matches[i];
             out += "<li><a href=\"#" + MatchId(i) + "\">" + EscapeHtml(MapText(match)) + "</a>" +
-                   (match.started ? " \xC2\xB7 " + EscapeHtml(*match.started) : std::string()) +
+                   (match.started ? " \xC2\xB7 " + EscapeHtml(*match.started) : Markup()) +
                    "</li>\n";
         }
         out += "<li><a href=\"#totals\">Totals</a></li>\n</ol></nav>\n";
@@ -502,10 +403,10 @@ std::string FormatMatchHtml(const MatchStats& stats) {
     out += "</header>\n";
     for (std::size_t i = 0; i < stats.matches.size(); ++i) AppendMatch(out, stats.matches[i], i);
     AppendTotals(out, stats);
-    out += "<footer>Written by Ostrel " + std::string(kVersionText) +
+    out += "<footer>Written by Ostrel " + version +
            ". Click a column's title to sort the table by it.</footer>\n</main>\n<script>" +
-           std::string(kSortScript) + "</script>\n</body>\n</html>\n";
-    return out;
+           Markup(kSortScript) + "</script>\n</body>\n</html>\n";
+    return std::move(out).Release();
 }
 
 }  // namespace ostrel

@@ -3,15 +3,10 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 
 #include "match/match_stats.h"
 
 namespace ostrel {
-
-// UTF-8 text as HTML text, safe in element text and in quoted attribute values: the five
-// markup characters become references, and invalid UTF-8 and control characters become U+FFFD.
-std::string EscapeHtml(std::string_view utf8);
 
 // The whole page: per match the map, file and start time, the ranked table, a score chart,
 // who fragged whom and the frags by weapon; then the totals with a chart.

@@ -1,33 +1,11 @@
 #include "report/report_output.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QString>
-
+#include "report/json_output.h"
+#include "report/shown_text.h"
 #include "results/name_decoding.h"
 #include "results/results_table.h"
 
 namespace ostrel {
-
-namespace {
-
-std::string CsvField(std::string_view field) {
-    if (field.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(field);
-    std::string quoted = "\"";
-    for (const char c : field) {
-        if (c == '"') quoted += '"';
-        quoted += c;
-    }
-    quoted += '"';
-    return quoted;
-}
-
-QString FromUtf8(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-}  // namespace
 
 bool ParseReportFormat(std::string_view name, ReportFormat& format) {
     if (name == "text") {
@@ -58,8 +36,9 @@ std::string FormatCsv(const MatchRecord& record) {
     out += '\n';
     for (int p = 1; p <= n; ++p) {
         const auto slot = static_cast<std::size_t>(p);
-        out += std::to_string(p) + ',' + CsvField(DecodeName(record.PlayerNames[slot])) + ',' +
-               std::to_string(record.Frags[slot] - record.Suicides[slot]) + ',' +
+        out += std::to_string(p) + ',';
+        AppendCsvText(out, DecodeName(record.PlayerNames[slot]));
+        out += ',' + std::to_string(record.Frags[slot] - record.Suicides[slot]) + ',' +
                std::to_string(record.Frags[slot]) + ',' + std::to_string(record.Suicides[slot]);
         const auto victims = CountVictims(record, p);
         for (int o = 1; o <= n; ++o) {
@@ -68,37 +47,6 @@ std::string FormatCsv(const MatchRecord& record) {
         out += '\n';
     }
     return out;
-}
-
-std::string FormatJson(const MatchRecord& record, std::string_view file,
-                       const std::vector<std::string>& messages) {
-    QJsonArray players;
-    if (HasResults(record)) {
-        for (int p = 1; p <= record.PlayerCount; ++p) {
-            const auto slot = static_cast<std::size_t>(p);
-            QJsonArray fragged;
-            const auto victims = CountVictims(record, p);
-            for (int o = 1; o <= record.PlayerCount; ++o) {
-                fragged.append(static_cast<qint64>(victims[static_cast<std::size_t>(o)]));
-            }
-            players.append(QJsonObject{
-                {"number", p},
-                {"name", FromUtf8(DecodeName(record.PlayerNames[slot]))},
-                {"frags", static_cast<qint64>(record.Frags[slot])},
-                {"suicides", static_cast<qint64>(record.Suicides[slot])},
-                {"total", static_cast<qint64>(record.Frags[slot] - record.Suicides[slot])},
-                {"fragged", fragged},
-            });
-        }
-    }
-    QJsonArray shown;
-    for (const std::string& message : messages) shown.append(FromUtf8(message));
-    const QJsonObject root{
-        {"file", FromUtf8(file)},
-        {"players", players},
-        {"messages", shown},
-    };
-    return QJsonDocument(root).toJson(QJsonDocument::Indented).toStdString();
 }
 
 std::string FormatTable(ReportFormat format, const MatchRecord& record, std::string_view file,

@@ -18,16 +18,12 @@ bool ParseReportFormat(std::string_view name, ReportFormat& format);
 std::string FormatText(const MatchRecord& record);
 
 // A header row, then one row per player: number, name, total, frags, suicides, and how often
-// the player fragged each player (vs_01 .. vs_NN). Quoted as RFC 4180 asks.
+// the player fragged each player (vs_01 .. vs_NN). Quoted as RFC 4180 asks; a name that a
+// spreadsheet would take for a formula gets a ' in front (see AppendCsvText).
 std::string FormatCsv(const MatchRecord& record);
 
-// The table and the run's messages as one JSON document. Players are listed only when the run
-// left a table.
-std::string FormatJson(const MatchRecord& record, std::string_view file,
-                       const std::vector<std::string>& messages);
-
 // The run in the chosen format, as ostrel-report prints it: the text and CSV tables only when
-// the run left one, the JSON document always.
+// the run left one, the JSON document (see FormatJson) always.
 std::string FormatTable(ReportFormat format, const MatchRecord& record, std::string_view file,
                         const std::vector<std::string>& messages);
 

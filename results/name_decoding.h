@@ -1,4 +1,5 @@
-// Turning a player's name, bytes from the log, into text for display.
+// Turning bytes from outside, a player's name from the log or a path as given, into text for
+// display.
 #pragma once
 
 #include <string>
@@ -9,5 +10,9 @@ namespace ostrel {
 // Decodes Windows-1250 (Central European) bytes to UTF-8. Bytes that code page leaves
 // undefined, and control characters, which would break a one-line label, become U+FFFD.
 std::string DecodeName(std::string_view bytes);
+
+// Text that should be UTF-8 (a path as given) as valid UTF-8: each byte that does not belong to
+// a whole, shortest, valid sequence becomes U+FFFD, one for each such byte.
+std::string ValidUtf8(std::string_view text);
 
 }  // namespace ostrel

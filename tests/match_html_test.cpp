@@ -6,9 +6,11 @@
 #include <regex>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "match/match_stats.h"
+#include "report/markup.h"
 #include "support/param_name.h"
 
 namespace ostrel {
@@ -59,10 +61,18 @@ struct EscapeCase {
     std::string_view expected;
 };
 
+// Text made at run time becomes markup only through the escaper: none of these compiles.
+static_assert(!std::is_constructible_v<Markup, std::string>);
+static_assert(!std::is_constructible_v<Markup, std::string_view>);
+static_assert(!std::is_constructible_v<Markup, const char*>);
+static_assert(!std::is_convertible_v<std::string, Markup>);
+// A literal of the program is markup as written.
+static_assert(std::is_convertible_v<const char (&)[5], Markup>);
+
 class EscapeHtmlTest : public ::testing::TestWithParam<EscapeCase> {};
 
 TEST_P(EscapeHtmlTest, GivesTextThatIsSafeInElementsAndAttributes) {
-    EXPECT_EQ(EscapeHtml(GetParam().input), GetParam().expected);
+    EXPECT_EQ(EscapeHtml(GetParam().input).str(), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(

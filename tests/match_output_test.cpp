@@ -1,71 +1,149 @@
 // The output formats of ostrel-report --match where the end-to-end cases do not reach: names
-// that read alike once decoded, control characters, nothing to show, and a format that needs
-// all matches at once.
-#include "report/match_output.h"
-
+// that read alike once decoded, control characters, cells a spreadsheet would take for
+// formulas, nothing to show, the JSON written match by match, and a format that needs all
+// matches at once.
 #include <gtest/gtest.h>
 
-#include <QJsonDocument>
-#include <QJsonObject>
+#include <nlohmann/json.hpp>
 #include <string>
+
+#include "report/match_formats.h"
 
 namespace ostrel {
 namespace {
 
-match::MatchStats OneMatch() {
-    match::MatchStats stats;
-    match::Match& match = stats.matches.emplace_back();
-    match.file = "a\n\"b\".log";  // as given: a path may hold anything
-    match.map = "kpdm1";
+using Json = nlohmann::ordered_json;
+
+// The whole output of the named format for the matches at hand.
+std::string Format(std::string_view format, const match::MatchStats& stats) {
+    const MatchFormat* found = FindMatchFormat(format);
+    EXPECT_NE(found, nullptr) << format;
+    if (found == nullptr) return {};
+    const std::unique_ptr<MatchWriter> writer = found->make();
+    std::string out;
+    for (const match::Match& match : stats.matches) out += writer->Next(match);
+    return out + writer->End(stats.totals);
+}
+
+match::Match OneMatch(std::string file, std::string map, std::string player_name) {
+    match::Match match;
+    match.file = std::move(file);
+    match.map = std::move(map);
     match::PlayerStats& player = match.players.emplace_back();
-    player.name = "Tab\tName";
+    player.name = std::move(player_name);
     player.frags = 3;
     player.weapons[static_cast<std::size_t>(match::Weapon::Rocket)] = 3;
+    return match;
+}
+
+match::MatchStats OneMatch() {
+    match::MatchStats stats;
+    match::Match& match =
+        stats.matches.emplace_back(OneMatch("a\n\"b\".log", "kpdm1", "Tab\tName"));
     // 0x81 and 0x83 are undefined in Windows-1250: both read as U+FFFD.
-    player.fragged = {{"\x81", 1}, {"\x83", 2}};
-    stats.totals.push_back({player.name, 3, 0, 0, 1});
+    match.players[0].fragged = {{"\x81", 1}, {"\x83", 2}};
+    stats.totals.push_back({match.players[0].name, 3, 0, 0, 1});
     return stats;
 }
 
 TEST(MatchOutputTest, JsonKeysStayUniqueAndControlsEscaped) {
-    const std::string json = FormatMatchJson(OneMatch());
-    QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(json), &error);
-    ASSERT_EQ(error.error, QJsonParseError::NoError) << json;
-    EXPECT_NE(json.find("\"file\": \"a\\u000a\\\"b\\\".log\""), std::string::npos) << json;
-    // U+FFFD in UTF-8.
-    EXPECT_NE(json.find("\"\xEF\xBF\xBD\": 3"), std::string::npos) << json;
-    EXPECT_NE(json.find("\"name\": \"Tab\xEF\xBF\xBDName\""), std::string::npos) << json;
+    const std::string json = Format("json", OneMatch());
+    ASSERT_TRUE(Json::accept(json)) << json;
+    const Json document = Json::parse(json);
+    const Json& match = document["matches"][0];
+    EXPECT_EQ(match["file"], "a\n\"b\".log");
+    EXPECT_EQ(match["started"], nullptr);
+    const Json& player = match["players"][0];
+    EXPECT_EQ(player["name"], "Tab\xEF\xBF\xBDName");
+    // U+FFFD in UTF-8, once, with both victims' frags.
+    EXPECT_EQ(player["fragged"], (Json{{"\xEF\xBF\xBD", 3}}));
+    EXPECT_EQ(player["weapons"]["rocket"], 3);
+    EXPECT_EQ(document["totals"]["players"][0]["matches"], 1);
+}
+
+// Written match by match, the document is laid out as if it had been written at once.
+TEST(MatchOutputTest, JsonWrittenMatchByMatchHasTheLayoutOfAWholeDocument) {
+    match::MatchStats stats = OneMatch();
+    stats.matches.push_back(OneMatch("b.log", "", "Other"));
+    stats.matches.back().started = "Wed Feb 24 21:15:25 2021";
+    stats.totals.push_back({"Other", 3, 0, 0, 1});
+    for (const match::MatchStats& shown : {stats, match::MatchStats{}}) {
+        const std::string json = Format("json", shown);
+        ASSERT_TRUE(Json::accept(json)) << json;
+        EXPECT_EQ(json, Json::parse(json).dump(2) + "\n");
+    }
+    const Json keys = Json::parse(Format("json", stats))["matches"][1]["players"][0];
+    std::vector<std::string> order;
+    for (const auto& [key, value] : keys.items()) order.push_back(key);
+    EXPECT_EQ(order, (std::vector<std::string>{"name", "frags", "deaths", "suicides", "score",
+                                               "best_streak", "weapons", "fragged"}));
 }
 
 TEST(MatchOutputTest, NothingToShowIsStillWellFormed) {
     const match::MatchStats none;
-    QJsonParseError error{};
-    QJsonDocument::fromJson(QByteArray::fromStdString(FormatMatchJson(none)), &error);
-    EXPECT_EQ(error.error, QJsonParseError::NoError);
-    EXPECT_EQ(FormatMatchCsv(none).find('\n'), FormatMatchCsv(none).size() - 1);
-    EXPECT_EQ(FormatMatchText(none),
+    EXPECT_EQ(Json::parse(Format("json", none)),
+              (Json{{"matches", Json::array()}, {"totals", {{"players", Json::array()}}}}));
+    const std::string csv = Format("csv", none);
+    EXPECT_EQ(csv.find('\n'), csv.size() - 1);
+    EXPECT_EQ(Format("text", none),
               "Totals over 0 matches\nRank  Name  Score  Frags  Deaths  "
               "Suicides  K/D  Matches\n");
 }
 
-std::string Summary(const match::MatchStats& stats) {
-    return std::to_string(stats.matches.size()) + " " + stats.totals.front().name;
+// Text cells that begin like a formula get a ' in front; numbers, negative ones too, do not.
+TEST(MatchOutputTest, CsvTextCellsNeverStartAFormula) {
+    const struct {
+        std::string name;
+        std::string cell;
+    } cases[] = {
+        {"=SUM(A1:A9)", "'=SUM(A1:A9)"},
+        {"+1", "'+1"},
+        {"-=Killer=-", "'-=Killer=-"},
+        {"@me", "'@me"},
+        {"a=b", "a=b"},
+        // A tab in a name is shown as U+FFFD, so the name no longer starts with it.
+        {"\tTab", "\xEF\xBF\xBDTab"},
+        {"=a,b", "\"'=a,b\""},
+    };
+    for (const auto& c : cases) {
+        match::MatchStats stats;
+        match::Match& match = stats.matches.emplace_back(OneMatch("=file.log", "+map", c.name));
+        match.started = "-1";
+        match.players[0].suicides = 5;  // a score of -2
+        const std::string csv = Format("csv", stats);
+        const std::string row = csv.substr(csv.find('\n') + 1);
+        EXPECT_EQ(row.substr(0, row.find(",-2,")), "'=file.log,'+map,'-1,1," + c.cell) << c.name;
+    }
 }
 
-TEST(MatchOutputTest, WholeDocumentFormatsSeeEveryMatchAndTheTotals) {
-    const auto writer = WholeDocument<Summary>();
+// A control character or undecodable byte is shown as U+FFFD, so a name never starts with
+// a raw tab or CR; the file named on the command line can.
+TEST(MatchOutputTest, CsvGuardsAFileNameThatStartsWithACarriageReturn) {
+    match::MatchStats stats;
+    stats.matches.push_back(OneMatch("\rx.log", "kpdm1", "a"));
+    const std::string csv = Format("csv", stats);
+    EXPECT_NE(csv.find("\n\"'\rx.log\",kpdm1,,1,a,"), std::string::npos) << csv;
+}
+
+TEST(MatchOutputTest, ThePageSeesEveryMatchAndTheTotals) {
+    const auto writer = FindMatchFormat("html")->make();
     const match::MatchStats stats = OneMatch();
     EXPECT_EQ(writer->Next(stats.matches[0]), "");
     EXPECT_EQ(writer->Next(stats.matches[0]), "");
-    EXPECT_EQ(writer->End(stats.totals), "2 Tab\tName");
+    const std::string page = writer->End(stats.totals);
+    EXPECT_NE(page.find("id=\"match-2\""), std::string::npos);
+    EXPECT_NE(page.find("<section id=\"totals\">"), std::string::npos);
 }
 
 TEST(MatchOutputTest, FormatsByName) {
     EXPECT_EQ(MatchFormatNames(), "text, csv, json or html");
+    EXPECT_EQ(MatchFormatNames("|", "|"), "text|csv|json|html");
     ASSERT_NE(FindMatchFormat("csv"), nullptr);
     EXPECT_EQ(FindMatchFormat("csv")->name, "csv");
     EXPECT_EQ(FindMatchFormat("xml"), nullptr);
+    // Only the JSON says "nothing" with a document of its own.
+    EXPECT_TRUE(FindMatchFormat("json")->written_without_matches);
+    EXPECT_FALSE(FindMatchFormat("text")->written_without_matches);
 }
 
 }  // namespace

@@ -2,11 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
+#include <nlohmann/json.hpp>
 
 #include "analysis/analyze.h"
+#include "report/json_output.h"
 #include "support/logs.h"
 #include "support/message_recorder.h"
 
@@ -50,29 +49,44 @@ TEST(FormatCsv, QuotesNamesThatNeedIt) {
               "2,Bob,0,0,0,0,0\n");
 }
 
-TEST(FormatJson, HoldsPlayersCountsAndMessages) {
+// Names that a spreadsheet would take for a formula get a ' in front; counts stay numbers.
+TEST(FormatCsv, NamesNeverStartAFormula) {
+    const MatchRecord record = Analyze(testing::CrLfLog(
+        {"=HYPERLINK(1) entered the game", "-=Bob=- entered the game", "@x entered the game",
+         "-=Bob=- cratered", "-=Bob=- cratered", "-=Bob=- was minced by @x's rocket"}));
+    EXPECT_EQ(FormatCsv(record),
+              "number,name,total,frags,suicides,vs_01,vs_02,vs_03\n"
+              "1,'=HYPERLINK(1),0,0,0,0,0,0\n"
+              "2,'-=Bob=-,-2,0,2,0,0,0\n"
+              "3,'@x,1,1,0,0,1,0\n");
+}
+
+using Json = nlohmann::ordered_json;
+
+TEST(FormatJson, HoldsPlayersCountsAndMessagesInTheirOrder) {
     const MatchRecord record = Analyze(kOverviewLog);
-    const std::string json = FormatJson(record, "logs/x.log", {"first", "second\nline"});
-    const QJsonObject root = QJsonDocument::fromJson(QByteArray::fromStdString(json)).object();
-    EXPECT_EQ(root["file"].toString(), "logs/x.log");
-    EXPECT_EQ(root["messages"].toArray(), (QJsonArray{"first", "second\nline"}));
-    const QJsonArray players = root["players"].toArray();
-    ASSERT_EQ(players.size(), 2);
-    const QJsonObject bob = players[1].toObject();
-    EXPECT_EQ(bob["number"].toInt(), 2);
-    EXPECT_EQ(bob["name"].toString(), "Bob");
-    EXPECT_EQ(bob["frags"].toInt(), 1);
-    EXPECT_EQ(bob["suicides"].toInt(), 1);
-    EXPECT_EQ(bob["total"].toInt(), 0);
-    EXPECT_EQ(bob["fragged"].toArray(), (QJsonArray{1, 0}));
+    // A path or message that is not UTF-8 is shown with U+FFFD.
+    const std::string json =
+        FormatJson(record, "logs/x\xE1.log", {"first", "second\nline", "bad \xFF byte"});
+    const Json root = Json::parse(json);
+    EXPECT_EQ(root["file"], "logs/x\xEF\xBF\xBD.log");
+    EXPECT_EQ(root["messages"], (Json{"first", "second\nline", "bad \xEF\xBF\xBD byte"}));
+    const Json& players = root["players"];
+    ASSERT_EQ(players.size(), 2U);
+    EXPECT_EQ(players[1], (Json{{"fragged", {1, 0}},
+                                {"frags", 1},
+                                {"name", "Bob"},
+                                {"number", 2},
+                                {"suicides", 1},
+                                {"total", 0}}));
+    EXPECT_EQ(json, root.dump(2) + "\n");
 }
 
 TEST(FormatJson, ListsNoPlayersWhenThereIsNoTable) {
     MatchRecord record = Analyze(kOverviewLog);
     record.PlayerCount = 0;
-    const QJsonObject root =
-        QJsonDocument::fromJson(QByteArray::fromStdString(FormatJson(record, "x", {}))).object();
-    EXPECT_TRUE(root["players"].toArray().isEmpty());
+    EXPECT_EQ(Json::parse(FormatJson(record, "x", {})),
+              (Json{{"file", "x"}, {"messages", Json::array()}, {"players", Json::array()}}));
 }
 
 }  // namespace

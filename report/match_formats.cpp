@@ -1,0 +1,59 @@
+#include "report/match_formats.h"
+
+#include <array>
+#include <cstddef>
+
+#include "report/json_output.h"
+#include "report/match_html.h"
+
+namespace ostrel {
+
+namespace {
+
+// A writer for a format that needs all matches at once: it keeps them and writes the whole
+// document at the end.
+template <std::string (*Write)(const match::MatchStats&)>
+std::unique_ptr<MatchWriter> WholeDocument() {
+    class Writer final : public MatchWriter {
+      public:
+        std::string Next(const match::Match& match) override {
+            stats_.matches.push_back(match);
+            return {};
+        }
+        std::string End(const std::vector<match::TotalsRow>& totals) override {
+            stats_.totals = totals;
+            return Write(stats_);
+        }
+
+      private:
+        match::MatchStats stats_;
+    };
+    return std::make_unique<Writer>();
+}
+
+constexpr std::array<MatchFormat, 4> kFormats = {{
+    {"text", MakeMatchTextWriter, false},
+    {"csv", MakeMatchCsvWriter, false},
+    {"json", MakeMatchJsonWriter, true},
+    {"html", WholeDocument<FormatMatchHtml>, false},
+}};
+
+}  // namespace
+
+const MatchFormat* FindMatchFormat(std::string_view name) {
+    for (const MatchFormat& format : kFormats) {
+        if (format.name == name) return &format;
+    }
+    return nullptr;
+}
+
+std::string MatchFormatNames(std::string_view between, std::string_view before_last) {
+    std::string names;
+    for (std::size_t i = 0; i < kFormats.size(); ++i) {
+        if (i > 0) names += i + 1 < kFormats.size() ? between : before_last;
+        names += kFormats[i].name;
+    }
+    return names;
+}
+
+}  // namespace ostrel

@@ -15,22 +15,56 @@ namespace {
 using Json = nlohmann::ordered_json;
 using match::Count;
 
-constexpr int kIndent = 2;
+constexpr std::size_t kIndent = 2;
 
-// The value as it stands in the document at the given depth: its lines after the first are
-// indented by the depth. A dumped string holds no line break, so every break is the layout's.
-std::string Dumped(const Json& value, std::size_t depth) {
-    std::string text = value.dump(kIndent, ' ', false, Json::error_handler_t::replace);
-    if (depth == 0) return text;
-    const std::string indent(depth * kIndent, ' ');
-    std::string out;
-    out.reserve(text.size() + text.size() / 4);
-    std::size_t from = 0;
-    for (std::size_t end; (end = text.find('\n', from)) != std::string::npos; from = end + 1) {
-        out.append(text, from, end + 1 - from);
-        out += indent;
+void Indent(std::string& out, std::size_t depth) {
+    out += '\n';
+    out.append(depth * kIndent, ' ');
+}
+
+// Writes value as it stands in the document at the given depth. The layout is the same for
+// both documents: a player, the row of every table, is one line; the objects and lists around
+// the players are spread over lines, indented by two.
+void Lay(std::string& out, const Json& value, std::size_t depth, bool rows = false) {
+    const auto compact = [&](const Json& item) {
+        out += item.dump(-1, ' ', false, Json::error_handler_t::replace);
+    };
+    if (value.is_object() && !value.empty()) {
+        out += '{';
+        bool first = true;
+        for (const auto& [key, item] : value.items()) {
+            if (!first) out += ',';
+            first = false;
+            Indent(out, depth + 1);
+            compact(Json(key));
+            out += ": ";
+            Lay(out, item, depth + 1, key == "players");
+        }
+        Indent(out, depth);
+        out += '}';
+    } else if (value.is_array() && !value.empty()) {
+        out += '[';
+        bool first = true;
+        for (const Json& item : value) {
+            if (!first) out += ',';
+            first = false;
+            Indent(out, depth + 1);
+            if (rows) {
+                compact(item);
+            } else {
+                Lay(out, item, depth + 1);
+            }
+        }
+        Indent(out, depth);
+        out += ']';
+    } else {
+        compact(value);
     }
-    out.append(text, from);
+}
+
+std::string Dumped(const Json& value, std::size_t depth) {
+    std::string out;
+    Lay(out, value, depth);
     return out;
 }
 

@@ -62,21 +62,36 @@ TEST(MatchOutputTest, JsonKeysStayUniqueAndControlsEscaped) {
 }
 
 // Written match by match, the document is laid out as if it had been written at once.
-TEST(MatchOutputTest, JsonWrittenMatchByMatchHasTheLayoutOfAWholeDocument) {
-    match::MatchStats stats = OneMatch();
+TEST(MatchOutputTest, JsonWrittenMatchByMatchIsLaidOutAPlayerALine) {
+    match::MatchStats stats;
     stats.matches.push_back(OneMatch("b.log", "", "Other"));
     stats.matches.back().started = "Wed Feb 24 21:15:25 2021";
     stats.totals.push_back({"Other", 3, 0, 0, 1});
-    for (const match::MatchStats& shown : {stats, match::MatchStats{}}) {
-        const std::string json = Format("json", shown);
-        ASSERT_TRUE(Json::accept(json)) << json;
-        EXPECT_EQ(json, Json::parse(json).dump(2) + "\n");
-    }
-    const Json keys = Json::parse(Format("json", stats))["matches"][1]["players"][0];
-    std::vector<std::string> order;
-    for (const auto& [key, value] : keys.items()) order.push_back(key);
-    EXPECT_EQ(order, (std::vector<std::string>{"name", "frags", "deaths", "suicides", "score",
-                                               "best_streak", "weapons", "fragged"}));
+    EXPECT_EQ(Format("json", stats),
+              "{\n"
+              "  \"matches\": [\n"
+              "    {\n"
+              "      \"file\": \"b.log\",\n"
+              "      \"map\": \"\",\n"
+              "      \"started\": \"Wed Feb 24 21:15:25 2021\",\n"
+              "      \"players\": [\n"
+              "        {\"name\":\"Other\",\"frags\":3,\"deaths\":0,\"suicides\":0,\"score\":3,"
+              "\"best_streak\":0,\"weapons\":{\"pipe\":0,\"crowbar\":0,\"pistol\":0,"
+              "\"silencer\":0,\"shotgun\":0,\"tommygun\":0,\"flamethrower\":0,\"grenade\":0,"
+              "\"grenade_splash\":0,\"rocket\":3,\"rocket_splash\":0,\"telefrag\":0,\"hmg\":0},"
+              "\"fragged\":{}}\n"
+              "      ]\n"
+              "    }\n"
+              "  ],\n"
+              "  \"totals\": {\n"
+              "    \"players\": [\n"
+              "      {\"name\":\"Other\",\"frags\":3,\"deaths\":0,\"suicides\":0,\"score\":3,"
+              "\"matches\":1}\n"
+              "    ]\n"
+              "  }\n"
+              "}\n");
+    EXPECT_EQ(Format("json", match::MatchStats{}),
+              "{\n  \"matches\": [],\n  \"totals\": {\n    \"players\": []\n  }\n}\n");
 }
 
 TEST(MatchOutputTest, NothingToShowIsStillWellFormed) {

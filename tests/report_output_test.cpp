@@ -79,7 +79,11 @@ TEST(FormatJson, HoldsPlayersCountsAndMessagesInTheirOrder) {
                                 {"number", 2},
                                 {"suicides", 1},
                                 {"total", 0}}));
-    EXPECT_EQ(json, root.dump(2) + "\n");
+    // A player a line, in the layout of the match statistics' document.
+    EXPECT_NE(
+        json.find("\n  \"players\": [\n    {\"fragged\":[0,1],\"frags\":1,\"name\":\"Alice\","),
+        std::string::npos)
+        << json;
 }
 
 TEST(FormatJson, ListsNoPlayersWhenThereIsNoTable) {

@@ -9,7 +9,7 @@
 #include <unordered_set>
 
 #include "analysis/bytes.h"
-#include "match/match_stats.h"
+#include "match/obituaries.h"
 
 namespace ostrel::match {
 

@@ -50,12 +50,6 @@ std::string Css(Rgb rgb) {
 constexpr Rgb kListText{255, 255, 192};
 constexpr Rgb kHeaderBack{64, 64, 0};
 
-// One colour per weapon for the stacked bars, in the order of `Weapon`.
-constexpr std::array<std::string_view, kWeaponCount> kWeaponColours = {
-    "#b08d57", "#9aa0a6", "#5dade2", "#2e86c1", "#e67e22", "#f4d03f", "#ff4500",
-    "#58d68d", "#239b56", "#c0392b", "#922b21", "#af7ac5", "#fdfefe",
-};
-
 std::string StyleSheet() {
     const Palette& p = kPalette;
     std::string css = ":root{color-scheme:dark;--form:" + Css(p.ColorFormBack) +
@@ -336,7 +330,7 @@ void AppendWeapons(std::string& out, const Match& match) {
         out +=
             "<span><svg class=\"key\" viewBox=\"0 0 10 10\" aria-hidden=\"true\"><rect "
             "width=\"10\" height=\"10\" fill=\"" +
-            std::string(kWeaponColours[w]) + "\"/></svg>" +
+            std::string(match::kKillRows[w].colour) + "\"/></svg>" +
             EscapeHtml(match::WeaponKey(static_cast<Weapon>(w))) + "</span> ";
     }
     out +=
@@ -359,8 +353,8 @@ void AppendWeapons(std::string& out, const Match& match) {
             sum += count;
             out += "<rect x=\"" + Number(from) + "\" width=\"" +
                    Number(sum * kBarWidth / most - from) + "\" height=\"12\" fill=\"" +
-                   std::string(kWeaponColours[w]) + "\"><title>" + key + ": " + Number(count) +
-                   "</title></rect>";
+                   std::string(match::kKillRows[w].colour) + "\"><title>" + key + ": " +
+                   Number(count) + "</title></rect>";
             if (!counts.empty()) counts += ", ";
             counts += key + " " + Number(count);
         }

@@ -211,34 +211,35 @@ std::vector<LineCase> SelfCases() {
 INSTANTIATE_TEST_SUITE_P(EverySelfPhrase, ReadMatchLineTest, ::testing::ValuesIn(SelfCases()),
                          testing::ByCaseName{});
 
+// One kill by each weapon, as the game prints them, in the order of its obituary table.
 std::vector<LineCase> KillCases() {
-    struct Row {
-        std::string message;
-        std::string suffix;
-        Weapon weapon;
+    const std::string victim = "Sal the Rat";
+    const std::string killer = "Big Tony";
+    return {
+        {"Pipe", "Sal the Rat was mashed by Big Tony", kKill, victim, killer, Weapon::Pipe},
+        {"Crowbar", "Sal the Rat was severely dented by Big Tony", kKill, victim, killer,
+         Weapon::Crowbar},
+        {"Pistol", "Sal the Rat was busted by Big Tony's cap", kKill, victim, killer,
+         Weapon::Pistol},
+        {"Silencer", "Sal the Rat was silenced by Big Tony", kKill, victim, killer,
+         Weapon::Silencer},
+        {"Shotgun", "Sal the Rat accepted Big Tony's load", kKill, victim, killer, Weapon::Shotgun},
+        {"Tommygun", "Sal the Rat bows to Big Tony's Tommygun", kKill, victim, killer,
+         Weapon::Tommygun},
+        {"Flamethrower", "Sal the Rat roasted in Big Tony's torch", kKill, victim, killer,
+         Weapon::Flamethrower},
+        {"Grenade", "Sal the Rat fumbled Big Tony's grenade", kKill, victim, killer,
+         Weapon::Grenade},
+        {"GrenadeSplash", "Sal the Rat was mortally wounded by Big Tony's shrapnel", kKill, victim,
+         killer, Weapon::GrenadeSplash},
+        {"Rocket", "Sal the Rat was minced by Big Tony's rocket", kKill, victim, killer,
+         Weapon::Rocket},
+        {"RocketSplash", "Sal the Rat couldn't escape Big Tony's blast", kKill, victim, killer,
+         Weapon::RocketSplash},
+        {"Telefrag", "Sal the Rat couldn't co-exist with Big Tony", kKill, victim, killer,
+         Weapon::Telefrag},
+        {"Hmg", "Sal the Rat was maimed by Big Tony's H.M.G.", kKill, victim, killer, Weapon::Hmg},
     };
-    const std::vector<Row> rows = {
-        {"was mashed by", "", Weapon::Pipe},
-        {"was severely dented by", "", Weapon::Crowbar},
-        {"was busted by", "'s cap", Weapon::Pistol},
-        {"was silenced by", "", Weapon::Silencer},
-        {"accepted", "'s load", Weapon::Shotgun},
-        {"bows to", "'s Tommygun", Weapon::Tommygun},
-        {"roasted in", "'s torch", Weapon::Flamethrower},
-        {"fumbled", "'s grenade", Weapon::Grenade},
-        {"was mortally wounded by", "'s shrapnel", Weapon::GrenadeSplash},
-        {"was minced by", "'s rocket", Weapon::Rocket},
-        {"couldn't escape", "'s blast", Weapon::RocketSplash},
-        {"couldn't co-exist with", "", Weapon::Telefrag},
-        {"was maimed by", "'s H.M.G.", Weapon::Hmg},
-    };
-    std::vector<LineCase> cases;
-    for (const Row& row : rows) {
-        cases.push_back({CaseName(row.message),
-                         "Sal the Rat " + row.message + " Big Tony" + row.suffix, kKill,
-                         "Sal the Rat", "Big Tony", row.weapon});
-    }
-    return cases;
 }
 INSTANTIATE_TEST_SUITE_P(EveryKillRow, ReadMatchLineTest, ::testing::ValuesIn(KillCases()),
                          testing::ByCaseName{});

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "match/line_rules.h"
@@ -213,33 +214,27 @@ INSTANTIATE_TEST_SUITE_P(EverySelfPhrase, ReadMatchLineTest, ::testing::ValuesIn
 
 // One kill by each weapon, as the game prints them, in the order of its obituary table.
 std::vector<LineCase> KillCases() {
-    const std::string victim = "Sal the Rat";
-    const std::string killer = "Big Tony";
-    return {
-        {"Pipe", "Sal the Rat was mashed by Big Tony", kKill, victim, killer, Weapon::Pipe},
-        {"Crowbar", "Sal the Rat was severely dented by Big Tony", kKill, victim, killer,
-         Weapon::Crowbar},
-        {"Pistol", "Sal the Rat was busted by Big Tony's cap", kKill, victim, killer,
-         Weapon::Pistol},
-        {"Silencer", "Sal the Rat was silenced by Big Tony", kKill, victim, killer,
-         Weapon::Silencer},
-        {"Shotgun", "Sal the Rat accepted Big Tony's load", kKill, victim, killer, Weapon::Shotgun},
-        {"Tommygun", "Sal the Rat bows to Big Tony's Tommygun", kKill, victim, killer,
-         Weapon::Tommygun},
-        {"Flamethrower", "Sal the Rat roasted in Big Tony's torch", kKill, victim, killer,
-         Weapon::Flamethrower},
-        {"Grenade", "Sal the Rat fumbled Big Tony's grenade", kKill, victim, killer,
-         Weapon::Grenade},
-        {"GrenadeSplash", "Sal the Rat was mortally wounded by Big Tony's shrapnel", kKill, victim,
-         killer, Weapon::GrenadeSplash},
-        {"Rocket", "Sal the Rat was minced by Big Tony's rocket", kKill, victim, killer,
-         Weapon::Rocket},
-        {"RocketSplash", "Sal the Rat couldn't escape Big Tony's blast", kKill, victim, killer,
-         Weapon::RocketSplash},
-        {"Telefrag", "Sal the Rat couldn't co-exist with Big Tony", kKill, victim, killer,
-         Weapon::Telefrag},
-        {"Hmg", "Sal the Rat was maimed by Big Tony's H.M.G.", kKill, victim, killer, Weapon::Hmg},
+    const std::vector<std::pair<std::string, Weapon>> kills = {
+        {"Sal the Rat was mashed by Big Tony", Weapon::Pipe},
+        {"Sal the Rat was severely dented by Big Tony", Weapon::Crowbar},
+        {"Sal the Rat was busted by Big Tony's cap", Weapon::Pistol},
+        {"Sal the Rat was silenced by Big Tony", Weapon::Silencer},
+        {"Sal the Rat accepted Big Tony's load", Weapon::Shotgun},
+        {"Sal the Rat bows to Big Tony's Tommygun", Weapon::Tommygun},
+        {"Sal the Rat roasted in Big Tony's torch", Weapon::Flamethrower},
+        {"Sal the Rat fumbled Big Tony's grenade", Weapon::Grenade},
+        {"Sal the Rat was mortally wounded by Big Tony's shrapnel", Weapon::GrenadeSplash},
+        {"Sal the Rat was minced by Big Tony's rocket", Weapon::Rocket},
+        {"Sal the Rat couldn't escape Big Tony's blast", Weapon::RocketSplash},
+        {"Sal the Rat couldn't co-exist with Big Tony", Weapon::Telefrag},
+        {"Sal the Rat was maimed by Big Tony's H.M.G.", Weapon::Hmg},
     };
+    std::vector<LineCase> cases;
+    for (const auto& [line, weapon] : kills) {
+        cases.push_back(
+            {CaseName(line.substr(12)), line, kKill, "Sal the Rat", "Big Tony", weapon});
+    }
+    return cases;
 }
 INSTANTIATE_TEST_SUITE_P(EveryKillRow, ReadMatchLineTest, ::testing::ValuesIn(KillCases()),
                          testing::ByCaseName{});

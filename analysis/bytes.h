@@ -73,7 +73,11 @@ inline bool SameBytes(const char* a, const char* b, std::size_t size) {
 inline bool SameLine(const char* a, const char* b, std::size_t length) {
     static_assert(kLineReach == 64, "a short line is compared as one block of 64 bytes");
     if (length < 64) return (DifferentBytes64(a, b) & ((std::uint64_t{1} << length) - 1)) == 0;
-    return SameBytes(a, b, length);
+    std::uint64_t differ = 0;
+    std::size_t at = 0;
+    for (; at + 8 <= length; at += 8) differ |= LoadWord(a + at) ^ LoadWord(b + at);
+    if (at < length) differ |= (LoadWord(a + at) ^ LoadWord(b + at)) & LowBytes(length - at);
+    return differ == 0;
 }
 
 namespace bytes_detail {

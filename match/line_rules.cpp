@@ -101,6 +101,7 @@ constexpr std::array<const KillRow*, kPlainRows> kPlainKillRows = [] {
 }();
 static_assert(kPlainRows >= 1 && kPlainRows < kWeaponCount,
               "rows with a suffix and rows without are looked for in two ways");
+static_assert(kWeaponCount - kPlainRows <= INT8_MAX, "suffix_by_last numbers a row in a byte");
 static_assert(
     [] {
         for (const KillRow& row : kKillRows) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstring>
 
 namespace ostrel {
 
@@ -79,6 +80,22 @@ void ChunkReader::Fill() {
         have_ += got;
         at_end_ = got == 0;
     }
+}
+
+std::optional<bool> HasCarriageReturn(TextSource& source, std::vector<char>& buffer,
+                                      std::size_t chunk, std::uint64_t offset,
+                                      std::uint64_t limit) {
+    if (buffer.size() < chunk) buffer.resize(chunk);
+    while (offset < limit) {
+        const auto room =
+            static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), limit - offset));
+        std::size_t got = 0;
+        if (!source.ReadAt(offset, buffer.data(), room, got)) return std::nullopt;
+        if (got == 0) return false;
+        if (std::memchr(buffer.data(), kCR, got) != nullptr) return true;
+        offset += got;
+    }
+    return false;
 }
 
 }  // namespace ostrel

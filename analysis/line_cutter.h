@@ -1,18 +1,18 @@
 // Streaming a log in chunks and cutting it into lines exactly as ReadLine does: the chunk
-// reader hands out regions of whole lines, the line cutter finds each line in a region, and
-// LineHash and SameLine tell lines apart by their bytes.
+// reader hands out regions of whole lines, and the line cutter finds each line in a region.
 #pragma once
 
 #include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
+#include <optional>
 #include <vector>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
 
+#include "analysis/bytes.h"
 #include "analysis/log_reader.h"
 #include "analysis/text_source.h"
 
@@ -27,6 +27,24 @@ inline constexpr char kLF = '\n';
 // readable bytes after them. Readers of the slack check their reach against it with
 // static_assert.
 inline constexpr std::size_t kReadSlack = 96;
+static_assert(kLineReach <= kReadSlack, "SameLine and LineHash read within the slack");
+
+// How much a reader of a log reads at a time.
+inline constexpr std::size_t kChunk = 256 * 1024;
+
+// The chunk for a source: a short text needs no more buffer than its own length (plus the byte
+// after it).
+inline std::size_t ChunkFor(const TextSource& source, std::size_t chunk) {
+    const std::uint64_t expected = source.ExpectedSize();
+    return expected < chunk ? static_cast<std::size_t>(expected) + 1 : chunk;
+}
+
+// Whether the source holds a CR from offset on up to limit, read chunk by chunk (at least
+// chunk bytes at a time) up to the first one; none when the source failed. A log with a CR
+// anywhere has CR line ends.
+std::optional<bool> HasCarriageReturn(TextSource& source, std::vector<char>& buffer,
+                                      std::size_t chunk, std::uint64_t offset = 0,
+                                      std::uint64_t limit = kNoLimit);
 
 inline char Terminator(LineEnds ends) {
     return ends == LineEnds::CarriageReturn ? kCR : kLF;
@@ -197,70 +215,5 @@ class LineCutter {
     bool crlf_;
     Region region_;
 };
-
-namespace line_bytes {
-
-inline std::uint64_t Word(const char* at) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, at, sizeof word);
-    return word;
-}
-inline std::uint64_t TailMask(std::size_t bytes) {
-    return bytes >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * bytes)) - 1;
-}
-// Bit i set when a[i] and b[i] differ.
-inline std::uint64_t DifferentBytes64(const char* a, const char* b) {
-#ifdef __SSE2__
-    std::uint64_t same = 0;
-    for (int part = 0; part < 4; ++part) {
-        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + 16 * part));
-        const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 16 * part));
-        const auto bits = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, y)));
-        same |= std::uint64_t{bits} << (16 * part);
-    }
-    return ~same;
-#else
-    std::uint64_t differ = 0;
-    for (std::size_t i = 0; i < 64; ++i) differ |= std::uint64_t{a[i] != b[i]} << i;
-    return differ;
-#endif
-}
-
-}  // namespace line_bytes
-
-// The length and the first and last sixteen bytes tell lines apart well enough, at a cost that
-// does not grow with the line; equal hashes still need SameLine. At least 64 bytes are
-// readable from the start of every line.
-inline std::uint64_t LineHash(const char* line, std::size_t length) {
-    using line_bytes::TailMask;
-    using line_bytes::Word;
-    std::uint64_t hash = length * 0x9E3779B97F4A7C15ULL;
-    hash ^= (Word(line) & TailMask(length)) * 0xC2B2AE3D27D4EB4FULL;
-    if (length > 8) hash ^= (Word(line + 8) & TailMask(length - 8)) * 0x165667B19E3779F9ULL;
-    if (length > 16) {
-        const char* tail = line + length - 16;
-        hash ^= Word(tail) * 0xD6E8FEB86659FD93ULL;
-        hash ^= Word(tail + 8) * 0xFF51AFD7ED558CCDULL;
-    }
-    hash = (hash ^ (hash >> 29)) * 0xBF58476D1CE4E5B9ULL;
-    return hash ^ (hash >> 32);
-}
-
-// Whether two lines of the given length hold the same bytes; both have 64 readable bytes. Most
-// lines are shorter than 64 bytes: those are compared in one go, without a loop whose end the
-// processor would have to guess.
-inline bool SameLine(const char* a, const char* b, std::size_t length) {
-    static_assert(64 <= kReadSlack, "a short line is compared as 64 bytes");
-    using line_bytes::TailMask;
-    using line_bytes::Word;
-    if (length < 64) {
-        return (line_bytes::DifferentBytes64(a, b) & ((std::uint64_t{1} << length) - 1)) == 0;
-    }
-    std::uint64_t differ = 0;
-    std::size_t at = 0;
-    for (; at + 8 <= length; at += 8) differ |= Word(a + at) ^ Word(b + at);
-    if (at < length) differ |= (Word(a + at) ^ Word(b + at)) & TailMask(length - at);
-    return differ == 0;
-}
 
 }  // namespace ostrel

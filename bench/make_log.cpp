@@ -11,10 +11,17 @@
 #include <string_view>
 #include <vector>
 
+#include "analysis/discovery.h"
+#include "match/obituaries.h"
 #include "support/random.h"
 
 namespace {
 
+using ostrel::match::KillRow;
+using ostrel::match::kKillRows;
+using ostrel::match::RowOf;
+using ostrel::match::SelfDeath;
+using ostrel::match::Weapon;
 using ostrel::testing::Random;
 
 const std::vector<std::string> kNames = {
@@ -25,41 +32,29 @@ const std::vector<std::string> kNames = {
     "Lucky",     "Mickey",     "Spike",       "Weasel",
 };
 
-// Kill messages: victim, message, killer, suffix.
-struct KillFormat {
-    std::string_view message;
-    std::string_view suffix;
-};
-const std::vector<KillFormat> kKills = {
-    {" was mortally wounded by ", "'s shrapnel"},
-    {" bows to ", "'s Tommygun"},
-    {" accepted ", "'s load"},
-    {" was minced by ", "'s rocket"},
-    {" couldn't escape ", "'s blast"},
-    {" roasted in ", "'s torch"},
-    {" was maimed by ", "'s H.M.G."},
-    {" was busted by ", "'s cap"},
-    {" was mashed by ", ""},
-    {" was severely dented by ", ""},
-    {" was silenced by ", ""},
-    {" fumbled ", "'s grenade"},
-    {" couldn't co-exist with ", ""},
+// The weapons of the kills, drawn with equal chances; their messages come from the game's
+// table.
+const std::vector<Weapon> kKills = {
+    Weapon::GrenadeSplash, Weapon::Tommygun, Weapon::Shotgun,  Weapon::Rocket, Weapon::RocketSplash,
+    Weapon::Flamethrower,  Weapon::Hmg,      Weapon::Pistol,   Weapon::Pipe,   Weapon::Crowbar,
+    Weapon::Silencer,      Weapon::Grenade,  Weapon::Telefrag,
 };
 
+// The deaths that the results table counts as suicides.
 const std::vector<std::string_view> kSuicides = {
-    " cratered.",
-    " blew himself up.",
-    " blew herself up.",
-    " tripped on his own grenade.",
-    " tripped on her own grenade.",
+    SelfDeath("cratered").phrase,
+    SelfDeath("blew himself up").phrase,
+    SelfDeath("blew herself up").phrase,
+    SelfDeath("tripped on his own grenade").phrase,
+    SelfDeath("tripped on her own grenade").phrase,
 };
 
-// Deaths of the world that the game prints for nobody's fault; not counted as suicides.
+// Deaths of the world that the game prints for nobody's fault; not counted as suicides there.
 const std::vector<std::string_view> kWorldDeaths = {
-    " sank like a rock.",
-    " melted.",
-    " suicides.",
-    " died.",
+    SelfDeath("sank like a rock").phrase,
+    SelfDeath("melted").phrase,
+    SelfDeath("suicides").phrase,
+    SelfDeath("died").phrase,
 };
 
 const std::vector<std::string_view> kPresence = {
@@ -200,17 +195,22 @@ class LogWriter {
         const std::string& victim = AnyPlayer();
         const std::string* killer = &AnyPlayer();
         while (names_.size() > 1 && killer == &victim) killer = &AnyPlayer();
-        const KillFormat& format = random_.Pick(kKills);
+        const KillRow& row = RowOf(random_.Pick(kKills));
         out += victim;
-        out += format.message;
+        out += row.message;
         out += *killer;
-        out += format.suffix;
+        out += row.suffix;
         End(out);
     }
 
-    void Suicide(std::string& out) {
+    void Suicide(std::string& out) { SelfDeathLine(out, kSuicides); }
+
+    // "NAME PHRASE." with a phrase of the given ones.
+    void SelfDeathLine(std::string& out, const std::vector<std::string_view>& phrases) {
         out += AnyPlayer();
-        out += random_.Pick(kSuicides);
+        out += ' ';
+        out += random_.Pick(phrases);
+        out += '.';
         End(out);
     }
 
@@ -229,11 +229,7 @@ class LogWriter {
         End(out);
     }
 
-    void WorldDeath(std::string& out) {
-        out += AnyPlayer();
-        out += random_.Pick(kWorldDeaths);
-        End(out);
-    }
+    void WorldDeath(std::string& out) { SelfDeathLine(out, kWorldDeaths); }
 
     void Noise(std::string& out) {
         out += random_.Pick(kNoise);
@@ -259,15 +255,37 @@ bool ParseNumber(const char* text, std::uint64_t& value) {
     return error == std::errc() && ptr == end;
 }
 
+// Prints the phrases that the benchmarks look for with grep: the results table's presence
+// phrases, or the kill messages of the game's table (without the spaces around them).
+int PrintPhrases(std::string_view which) {
+    std::vector<std::string_view> phrases;
+    if (which == "presence") {
+        phrases.assign(ostrel::PresencePhrases.begin(), ostrel::PresencePhrases.end());
+    } else if (which == "kills") {
+        for (const KillRow& row : kKillRows)
+            phrases.push_back(row.message.substr(1, row.message.size() - 2));
+    } else {
+        return 2;
+    }
+    for (const std::string_view phrase : phrases) {
+        std::fwrite(phrase.data(), 1, phrase.size(), stdout);
+        std::fputc('\n', stdout);
+    }
+    return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
 int Usage() {
     std::fputs(
         "usage: ostrel-make-log [--players N] [--seed S] [--unique P] [--late-entry] [--lf]\n"
         "                       SIZE OUTPUT\n"
+        "       ostrel-make-log --phrases presence|kills\n"
         "  SIZE in bytes, or with a K or M suffix (256M); the log ends at the first line end\n"
         "  at or after SIZE bytes. N is 1..32 (default 16), S any number (default 1).\n"
         "  --unique P    P percent of the lines are distinct chat and noise (default 0)\n"
         "  --late-entry  the last player enters in the last 1 % of the log\n"
-        "  --lf          LF line ends instead of CR LF\n",
+        "  --lf          LF line ends instead of CR LF\n"
+        "  --phrases     prints the presence phrases of the results table or the kill\n"
+        "                messages of the game, one a line, for grep -F -f\n",
         stderr);
     return 2;
 }
@@ -299,6 +317,10 @@ bool ParseArguments(int argc, char* argv[], Options& options) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    if (argc == 3 && std::string_view(argv[1]) == "--phrases") {
+        const int status = PrintPhrases(argv[2]);
+        return status == 2 ? Usage() : status;
+    }
     Options options;
     if (!ParseArguments(argc, argv, options)) return Usage();
 

@@ -31,6 +31,7 @@ namespace {
 // of reading the line.
 class Literal {
   public:
+    Literal() = default;
     explicit Literal(std::string_view text) : text_(text) {
         for (std::size_t at = 0; at + 8 <= text.size() && words_count_ < words_.size(); at += 8) {
             words_[words_count_++] = LoadWord(&text[at]);
@@ -83,60 +84,58 @@ class Literal {
     std::uint64_t last_ = 0;  // the last eight bytes; for a short text, its bytes at the top
 };
 
-constexpr std::string_view kBotStuck = "bot stuck, suicides";
-
-// The deaths a player causes himself or the world causes him, as "NAME PHRASE.".
-constexpr std::array<std::string_view, 26> kSelfPhrases = {
-    "suicides",
-    "cratered",
-    "was squished",
-    "sank like a rock",
-    "melted",
-    "does a back flip into the lava",
-    "blew up",
-    "found a way out",
-    "saw the light",
-    "got blasted",
-    "was in the wrong place",
-    "that's gotta hurt",
-    "tried to put the pin back in",
-    "tripped on its own grenade",
-    "tripped on her own grenade",
-    "tripped on his own grenade",
-    "blew itself up",
-    "blew herself up",
-    "blew himself up",
-    "should have used a smaller gun",
-    "sucked into his own trap",
-    "killed itself",
-    "killed herself",
-    "killed himself",
-    "died",
-    kBotStuck,
-};
-
-struct KillRow {
-    std::string_view message;  // with the spaces around it
-    std::string_view suffix;
-    Weapon weapon;
-};
-
-// The game's obituary table: VICTIM MESSAGE KILLER SUFFIX.
-constexpr std::array<KillRow, kWeaponCount> kKillRows = {{
-    {" was mashed by ", "", Weapon::Pipe},
-    {" was severely dented by ", "", Weapon::Crowbar},
-    {" was busted by ", "'s cap", Weapon::Pistol},
-    {" was silenced by ", "", Weapon::Silencer},
-    {" accepted ", "'s load", Weapon::Shotgun},
-    {" bows to ", "'s Tommygun", Weapon::Tommygun},
-    {" roasted in ", "'s torch", Weapon::Flamethrower},
-    {" fumbled ", "'s grenade", Weapon::Grenade},
-    {" was mortally wounded by ", "'s shrapnel", Weapon::GrenadeSplash},
-    {" was minced by ", "'s rocket", Weapon::Rocket},
-    {" couldn't escape ", "'s blast", Weapon::RocketSplash},
-    {" couldn't co-exist with ", "", Weapon::Telefrag},
-    {" was maimed by ", "'s H.M.G.", Weapon::Hmg},
-}};
+// The shape of the kill table that reading a kill relies on.
+constexpr std::size_t kPlainRows = [] {
+    std::size_t rows = 0;
+    for (const KillRow& row : kKillRows) rows += row.suffix.empty() ? 1u : 0u;
+    return rows;
+}();
+// The rows without a suffix, in the table's order.
+constexpr std::array<const KillRow*, kPlainRows> kPlainKillRows = [] {
+    std::array<const KillRow*, kPlainRows> rows{};
+    std::size_t r = 0;
+    for (const KillRow& row : kKillRows) {
+        if (row.suffix.empty()) rows[r++] = &row;
+    }
+    return rows;
+}();
+static_assert(kPlainRows >= 1 && kPlainRows < kWeaponCount,
+              "rows with a suffix and rows without are looked for in two ways");
+static_assert(kWeaponCount - kPlainRows <= INT8_MAX, "suffix_by_last numbers a row in a byte");
+static_assert(
+    [] {
+        for (const KillRow& row : kKillRows) {
+            const std::string_view message = row.message;
+            if (message.size() < 3 || message.front() != ' ' || message.back() != ' ') return false;
+        }
+        return true;
+    }(),
+    "a message stands between spaces: its start is looked for as a space and its second byte");
+static_assert(
+    [] {
+        const char first = kPlainKillRows.front()->message[1];
+        const char last = kPlainKillRows.back()->message[1];
+        for (const KillRow* row : kPlainKillRows) {
+            if (row->message[1] != first && row->message[1] != last) return false;
+        }
+        return true;
+    }(),
+    "the rows without a suffix are looked for by two second bytes, the first row's and the "
+    "last one's");
+static_assert(
+    [] {
+        for (const KillRow& a : kKillRows) {
+            std::size_t same_last = 0;
+            for (const KillRow& b : kKillRows) {
+                if (a.suffix.empty() || b.suffix.empty()) continue;
+                if (a.suffix.back() == b.suffix.back()) ++same_last;
+                if (&a != &b && a.suffix.ends_with(b.suffix)) return false;
+            }
+            if (same_last > 2) return false;
+        }
+        return true;
+    }(),
+    "at most one suffix fits a line's end, and at most two suffixes end with the same byte");
 
 struct Row {
     Literal message;
@@ -159,32 +158,44 @@ struct Texts {
     Literal loading_map{"Loading map: "};
     Literal client_map{"Map: "};
     Literal entered{" entered the game"};
-    std::vector<std::string> ending_texts;
-    // " PHRASE.", longest first, so that "bot stuck, suicides." is not taken for "suicides.".
+    struct Ending {
+        std::string text;  // " PHRASE."
+        bool suicide;
+    };
+    std::vector<Ending> ending_texts;
+    // The same, longest first, so that "bot stuck, suicides." is not taken for "suicides.".
     std::vector<std::pair<Literal, bool>> endings;
     std::vector<Row> with_suffix;
-    std::vector<Row> plain;                     // in the table's order
-    std::array<Candidate, 4> plain_candidates;  // the rows of plain, ready to look for
-    // By a line's last byte, the rows with a suffix that end with it (-1 for none): at most
-    // two share one.
+    std::array<Row, kPlainRows> plain{};                   // in the table's order
+    std::array<Candidate, kPlainRows> plain_candidates{};  // the rows of plain, ready to look for
+    // By a line's last byte, the rows with a suffix that end with it (-1 for none).
     std::array<std::array<std::int8_t, 2>, 256> suffix_by_last{};
 
     Texts() {
-        ending_texts.reserve(kSelfPhrases.size());
-        for (const std::string_view phrase : kSelfPhrases) {
-            ending_texts.push_back(" " + std::string(phrase) + ".");
+        for (const SelfDeathRow& row : kSelfDeaths) {
+            std::string text;
+            text.reserve(row.phrase.size() + 2);
+            text += ' ';
+            text += row.phrase;
+            text += '.';
+            ending_texts.push_back({std::move(text), row.suicide});
         }
         std::stable_sort(
             ending_texts.begin(), ending_texts.end(),
-            [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
-        for (const std::string& text : ending_texts) {
-            endings.emplace_back(Literal(text), text != " " + std::string(kBotStuck) + ".");
+            [](const Ending& a, const Ending& b) { return a.text.size() > b.text.size(); });
+        for (const Ending& ending : ending_texts) {
+            endings.emplace_back(Literal(ending.text), ending.suicide);
+        }
+        for (std::size_t r = 0; r < kPlainRows; ++r) {
+            const KillRow& row = *kPlainKillRows[r];
+            plain[r] = {Literal(row.message), Literal(row.suffix), row.weapon};
+            plain_candidates[r].row = &plain[r];
         }
         for (const KillRow& row : kKillRows) {
-            (row.suffix.empty() ? plain : with_suffix)
-                .push_back({Literal(row.message), Literal(row.suffix), row.weapon});
+            if (!row.suffix.empty()) {
+                with_suffix.push_back({Literal(row.message), Literal(row.suffix), row.weapon});
+            }
         }
-        for (std::size_t r = 0; r < plain.size(); ++r) plain_candidates[r].row = &plain[r];
         for (auto& rows : suffix_by_last) rows = {-1, -1};
         for (std::size_t r = 0; r < with_suffix.size(); ++r) {
             const auto last = static_cast<unsigned char>(with_suffix[r].suffix.text().back());
@@ -250,8 +261,8 @@ void ForEachMessageStart(std::string_view line, char second, char other_second, 
 // Notes where the messages of candidates sit in line. True when one was found.
 bool FindSplits(std::string_view line, Candidate* candidates, std::size_t count) {
     bool found = false;
-    // The byte after the message's leading space: one for a row with a suffix; "w" ("was") and
-    // "c" ("couldn't") for the rows without, the first and the last of them.
+    // The byte after the message's leading space: one for a row with a suffix; for the rows
+    // without, the first one's and the last one's ("w" of "was", "c" of "couldn't").
     const char second = candidates[0].row->message.text()[1];
     const char other_second = candidates[count - 1].row->message.text()[1];
     ForEachMessageStart(line, second, other_second, [&](std::size_t at) {
@@ -271,9 +282,9 @@ bool FindSplits(std::string_view line, Candidate* candidates, std::size_t count)
 
 bool ReadKill(const Texts& texts, std::string_view line, const KnownNames& known,
               LineEvent& event) {
-    // No two suffixes end alike, so at most one row with a suffix fits the line's end. It wins
-    // over the rows without one, and among those the table's order decides.
-    std::array<Candidate, 4> candidates;
+    // At most one row with a suffix fits the line's end. It wins over the rows without one,
+    // and among those the table's order decides.
+    std::array<Candidate, std::max<std::size_t>(kPlainRows, 1)> candidates;
     std::size_t count = 0;
     for (const std::int8_t r : texts.suffix_by_last[static_cast<unsigned char>(line.back())]) {
         if (r < 0) break;
@@ -285,9 +296,8 @@ bool ReadKill(const Texts& texts, std::string_view line, const KnownNames& known
         }
     }
     if (count == 0 || !FindSplits(line, candidates.data(), 1)) {
-        count = 0;
-        candidates = texts.plain_candidates;
-        count = texts.plain.size();
+        std::copy(texts.plain_candidates.begin(), texts.plain_candidates.end(), candidates.begin());
+        count = kPlainRows;
         for (std::size_t c = 0; c < count; ++c) candidates[c].body = line.size();
         if (!FindSplits(line, candidates.data(), count)) return false;
     }

@@ -3,62 +3,15 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
-#include <cstring>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_set>
 
-#include "match/match_stats.h"
+#include "analysis/bytes.h"
+#include "match/obituaries.h"
 
 namespace ostrel::match {
-
-// The eight bytes at at, as a word.
-inline std::uint64_t LoadWord(const char* at) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, at, sizeof word);
-    return word;
-}
-
-// Whether size bytes at a and b are the same, a word at a time: names and phrases are short,
-// and a call to memcmp would cost more than the comparison.
-inline bool SameBytes(const char* a, const char* b, std::size_t size) {
-    if (size < 8) {
-        for (std::size_t at = 0; at < size; ++at) {
-            if (a[at] != b[at]) return false;
-        }
-        return true;
-    }
-    // Words, the last one ending at the end and overlapping the one before.
-    for (std::size_t at = 0; at + 8 < size; at += 8) {
-        if (LoadWord(a + at) != LoadWord(b + at)) return false;
-    }
-    return LoadWord(a + size - 8) == LoadWord(b + size - 8);
-}
-
-// A quick hash of a player's name, for lookups by view without a copy. Names are short: a word
-// at a time, multiplied in.
-struct NameHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view name) const {
-        const std::size_t size = name.size();
-        std::uint64_t hash = 0x9E3779B97F4A7C15ULL ^ size;
-        std::uint64_t last = 0;
-        if (size >= 8) {
-            for (std::size_t at = 0; at + 8 < size; at += 8) {
-                hash = (hash ^ LoadWord(name.data() + at)) * 0xBF58476D1CE4E5B9ULL;
-            }
-            last = LoadWord(name.data() + size - 8);
-        } else {
-            for (std::size_t at = 0; at < size; ++at) {
-                last |= std::uint64_t{static_cast<unsigned char>(name[at])} << (8 * at);
-            }
-        }
-        hash = (hash ^ last) * 0x94D049BB133111EBULL;
-        return static_cast<std::size_t>(hash ^ (hash >> 31));
-    }
-};
 
 // The names that entered the game in one file. Looked up by view, without a copy.
 class KnownNames {

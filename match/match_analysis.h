@@ -36,7 +36,7 @@ struct ScoreOptions {
     std::uint64_t parallel_from = 1 << 20;
     // Events handed over at a time.
     std::size_t batch_events = 8192;
-    std::size_t chunk = kLineChunk;
+    std::size_t chunk = kChunk;
 };
 
 // The same for a log's text in memory.

@@ -1,10 +1,5 @@
 #include "match/match_events.h"
 
-#include <algorithm>
-#include <cstring>
-
-#include "match/log_lines.h"
-
 namespace ostrel::match {
 
 namespace {
@@ -12,36 +7,19 @@ namespace {
 // The bytes from..from + 8 of name that belong to it, as a word; the rest zero. Reads eight
 // bytes from from on, which the caller makes sure are readable.
 std::uint64_t WordOf(std::string_view name, std::size_t from) {
-    if (from >= name.size()) return 0;
-    const std::size_t size = name.size() - from;
-    const std::uint64_t word = LoadWord(name.data() + from);
-    return size >= 8 ? word : word & ((std::uint64_t{1} << (8 * size)) - 1);
-}
-
-std::uint64_t HashOf(std::uint64_t head, std::uint64_t next, std::string_view name) {
-    std::uint64_t hash = (head ^ name.size()) * 0x9E3779B97F4A7C15ULL;
-    hash = (hash ^ (hash >> 29) ^ next) * 0xBF58476D1CE4E5B9ULL;
-    for (std::size_t at = 16; at < name.size(); at += 8) {
-        hash = (hash ^ (hash >> 31) ^ WordOf(name, at)) * 0x94D049BB133111EBULL;
-    }
-    return hash ^ (hash >> 32);
+    return from >= name.size() ? 0 : LoadWord(name.data() + from) & LowBytes(name.size() - from);
 }
 
 }  // namespace
 
-EventReader::EventReader() : known_lines_(kKnownSets * kKnownWays + 1) {}
-
 void EventReader::Line(std::string_view line, EventBatch& batch) {
-    Line(line, Memorable(line) ? LineHash(line.data(), line.size()) : 0, batch);
+    Line(line, Hash(line), batch);
 }
 
 void EventReader::LineAhead(std::string_view line, EventBatch& batch) {
-    const std::uint64_t hash = Memorable(line) ? LineHash(line.data(), line.size()) : 0;
-    if (!known_lines_.empty()) {
-        // Its slots are on their way while the line before is read.
-        const Known* set = &known_lines_[(hash >> 52) % kKnownSets * kKnownWays];
-        for (std::size_t way = 0; way < kKnownWays; ++way) __builtin_prefetch(set + way);
-    }
+    const std::uint64_t hash = Hash(line);
+    // Its slots are on their way while the line before is read.
+    if (memo_.enabled()) memo_.Prefetch(hash);
     Flush(batch);
     ahead_ = line;
     ahead_hash_ = hash;
@@ -54,33 +32,19 @@ void EventReader::Flush(EventBatch& batch) {
 }
 
 void EventReader::Line(std::string_view line, std::uint64_t hash, EventBatch& batch) {
-    if (known_lines_.empty() || !Memorable(line)) {
+    if (!memo_.enabled() || !Memo::Fits(line.size())) {
         Read(line, batch);
         return;
     }
-    Known* set = &known_lines_[(hash >> 52) % kKnownSets * kKnownWays];
-    for (Known* known = set; known != set + kKnownWays; ++known) {
-        if (known->hash == static_cast<std::uint32_t>(hash) && known->length == line.size() &&
-            SameLine(line.data(), known->bytes, line.size())) {
-            ++hits_;
-            batch.events.push_back(known->event);
-            return;
-        }
-    }
-    if (++lookups_ == kTrial && hits_ < kTrial / 4) {
-        // Lines that hardly repeat: the memo costs more than it saves.
-        std::vector<Known>().swap(known_lines_);
+    if (const ScoreEvent* known = memo_.Find(line.data(), line.size(), hash)) {
+        batch.events.push_back(*known);
+        return;
     }
     const std::size_t events = batch.events.size();
-    if (!Read(line, batch) || known_lines_.empty()) return;
     // Events that came with the line, such as a new name's, are not its meaning.
-    if (batch.events.size() > events + 1) return;
-    std::copy_backward(set, set + kKnownWays - 1, set + kKnownWays);
-    Known& known = *set;
-    known.hash = static_cast<std::uint32_t>(hash);
-    known.length = static_cast<std::uint8_t>(line.size());
-    known.event = batch.events.size() > events ? batch.events.back() : ScoreEvent{Step::Nothing};
-    std::memcpy(known.bytes, line.data(), line.size());
+    if (!Read(line, batch) || batch.events.size() > events + 1) return;
+    memo_.Insert(line.data(), line.size(), hash,
+                 batch.events.size() > events ? batch.events.back() : ScoreEvent{Step::Nothing});
 }
 
 bool EventReader::Read(std::string_view line, EventBatch& batch) {
@@ -125,7 +89,7 @@ std::uint32_t EventReader::Id(std::string_view name, EventBatch& batch) {
     const std::uint64_t head = WordOf(name, 0);
     const std::uint64_t next = WordOf(name, 8);
     const std::size_t mask = slots_.size() - 1;
-    const std::uint64_t hash = HashOf(head, next, name);
+    const std::uint64_t hash = LineHash(name.data(), name.size());
     std::size_t at = hash & mask;
     for (;; at = (at + 1) & mask) {
         const Slot& slot = slots_[at];

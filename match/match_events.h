@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "analysis/line_memo.h"
 #include "match/line_rules.h"
 #include "match/match_stats.h"
 
@@ -49,8 +50,6 @@ struct EventBatch {
 // names it). Its memory grows with the names, not the log.
 class EventReader {
   public:
-    EventReader();
-
     // The next line. At least 64 bytes from its start on must be readable, as they are for
     // every line that ForEachLine hands out: lines and names are read many bytes at a time.
     void Line(std::string_view line, EventBatch& batch);
@@ -61,24 +60,14 @@ class EventReader {
     void Flush(EventBatch& batch);
 
   private:
-    void Line(std::string_view line, std::uint64_t hash, EventBatch& batch);
-    static bool Memorable(std::string_view line) {
-        return !line.empty() && line.size() <= sizeof(Known::bytes);
-    }
-
     // What a line came to, kept for a line of the same bytes: logs repeat their lines. A slot
-    // is one cache line, and nearly every line of a log fits.
-    struct alignas(64) Known {
-        std::uint32_t hash = 0;   // the line's hash's low half
-        ScoreEvent event;         // Step::Nothing for a line that means nothing
-        std::uint8_t length = 0;  // 0: an empty slot
-        char bytes[47] = {};
-    };
-    static constexpr std::size_t kKnownSets = 4096;
-    static constexpr std::size_t kKnownWays = 2;
-    // After this many lines that were not in the memo, it is given up if fewer than a quarter
-    // as many were in it.
-    static constexpr std::uint64_t kTrial = 1 << 16;
+    // is one cache line, and nearly every line of a log fits. 512 KiB.
+    using Memo = LineMemo<ScoreEvent, 64, 12>;
+
+    void Line(std::string_view line, std::uint64_t hash, EventBatch& batch);
+    static std::uint64_t Hash(std::string_view line) {
+        return Memo::Fits(line.size()) ? LineHash(line.data(), line.size()) : 0;
+    }
 
     // Reads a line that is not in the memo; true when what it means may be kept.
     bool Read(std::string_view line, EventBatch& batch);
@@ -99,13 +88,9 @@ class EventReader {
     std::vector<std::string> names_;
     std::vector<Slot> slots_ = std::vector<Slot>(64);
 
-    // Sets of kKnownWays, the newest first, and one more slot: lines are compared 64 bytes at
-    // a time.
-    std::vector<Known> known_lines_;
+    Memo memo_;
     std::string_view ahead_;
     std::uint64_t ahead_hash_ = 0;
-    std::uint64_t lookups_ = 0;
-    std::uint64_t hits_ = 0;
 };
 
 }  // namespace ostrel::match

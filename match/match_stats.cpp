@@ -5,38 +5,6 @@
 
 namespace ostrel::match {
 
-std::string_view WeaponKey(Weapon weapon) {
-    switch (weapon) {
-        case Weapon::Pipe:
-            return "pipe";
-        case Weapon::Crowbar:
-            return "crowbar";
-        case Weapon::Pistol:
-            return "pistol";
-        case Weapon::Silencer:
-            return "silencer";
-        case Weapon::Shotgun:
-            return "shotgun";
-        case Weapon::Tommygun:
-            return "tommygun";
-        case Weapon::Flamethrower:
-            return "flamethrower";
-        case Weapon::Grenade:
-            return "grenade";
-        case Weapon::GrenadeSplash:
-            return "grenade_splash";
-        case Weapon::Rocket:
-            return "rocket";
-        case Weapon::RocketSplash:
-            return "rocket_splash";
-        case Weapon::Telefrag:
-            return "telefrag";
-        case Weapon::Hmg:
-            return "hmg";
-    }
-    return "";
-}
-
 std::optional<Weapon> FavouriteWeapon(const PlayerStats& player) {
     std::optional<Weapon> favourite;
     Count most = 0;

@@ -13,37 +13,9 @@
 #include <vector>
 
 #include "analysis/messages.h"
+#include "match/obituaries.h"
 
 namespace ostrel::match {
-
-// The weapons of the kill messages, in the order of the game's obituary table.
-enum class Weapon : std::uint8_t {
-    Pipe,
-    Crowbar,
-    Pistol,
-    Silencer,
-    Shotgun,
-    Tommygun,
-    Flamethrower,
-    Grenade,
-    GrenadeSplash,
-    Rocket,
-    RocketSplash,
-    Telefrag,
-    Hmg,
-};
-inline constexpr std::size_t kWeaponCount = 13;
-
-// Every weapon in the table's order, for going through PlayerStats::weapons.
-inline constexpr std::array<Weapon, kWeaponCount> kWeapons = {
-    Weapon::Pipe,          Weapon::Crowbar,  Weapon::Pistol,       Weapon::Silencer,
-    Weapon::Shotgun,       Weapon::Tommygun, Weapon::Flamethrower, Weapon::Grenade,
-    Weapon::GrenadeSplash, Weapon::Rocket,   Weapon::RocketSplash, Weapon::Telefrag,
-    Weapon::Hmg,
-};
-
-// "pipe", "crowbar", ..., "hmg": the keys of the CSV and JSON output.
-std::string_view WeaponKey(Weapon weapon);
 
 using Count = std::int64_t;
 

@@ -43,12 +43,6 @@ Markup Css(Rgb rgb) {
     return "rgb(" + RgbValues(rgb) + ")";
 }
 
-// One colour per weapon for the stacked bars, in the order of `Weapon`.
-constexpr std::array<std::string_view, kWeaponCount> kWeaponColours = {
-    "#b08d57", "#9aa0a6", "#5dade2", "#2e86c1", "#e67e22", "#f4d03f", "#ff4500",
-    "#58d68d", "#239b56", "#c0392b", "#922b21", "#af7ac5", "#fdfefe",
-};
-
 Markup StyleSheet() {
     const Palette& p = kPalette;
     Markup css = ":root{color-scheme:dark;--form:" + Css(p.ColorFormBack) +
@@ -288,7 +282,7 @@ void AppendWeapons(Markup& out, const Match& match) {
         out +=
             "<span><svg class=\"key\" viewBox=\"0 0 10 10\" aria-hidden=\"true\"><rect "
             "width=\"10\" height=\"10\" fill=\"" +
-            EscapeHtml(kWeaponColours[w]) + "\"/></svg>" +
+            EscapeHtml(match::kKillRows[w].colour) + "\"/></svg>" +
             EscapeHtml(match::WeaponKey(static_cast<Weapon>(w))) + "</span> ";
     }
     out +=
@@ -311,7 +305,7 @@ void AppendWeapons(Markup& out, const Match& match) {
             sum += count;
             out += "<rect x=\"" + Number(from) + "\" width=\"" +
                    Number(sum * kBarWidth / most - from) + "\" height=\"12\" fill=\"" +
-                   EscapeHtml(kWeaponColours[w]) + "\"><title>" + key + ": " + Number(count) +
+                   EscapeHtml(match::kKillRows[w].colour) + "\"><title>" + key + ": " + Number(count) +
                    "</title></rect>";
             if (!counts.empty()) counts += ", ";
             counts += key + " " + Number(count);

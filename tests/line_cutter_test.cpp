@@ -114,19 +114,5 @@ TEST(ChunkReader, StopsAtALimit) {
     }
 }
 
-// Lines of up to 130 bytes are the same exactly where no byte before their end differs, on
-// both sides of the 64 bytes compared in one go.
-TEST(SameLine, LooksAtEveryByteOfTheLineAndNoFurther) {
-    for (std::size_t length = 0; length <= 130; ++length) {
-        std::string a(length + 64, 'x');
-        for (std::size_t differ = 0; differ < length + 64; ++differ) {
-            std::string b = a;
-            b[differ] = 'y';
-            EXPECT_EQ(SameLine(a.data(), b.data(), length), differ >= length)
-                << "length " << length << ", differing at " << differ;
-        }
-    }
-}
-
 }  // namespace
 }  // namespace ostrel

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "match/line_rules.h"
@@ -211,32 +212,27 @@ std::vector<LineCase> SelfCases() {
 INSTANTIATE_TEST_SUITE_P(EverySelfPhrase, ReadMatchLineTest, ::testing::ValuesIn(SelfCases()),
                          testing::ByCaseName{});
 
+// One kill by each weapon, as the game prints them, in the order of its obituary table.
 std::vector<LineCase> KillCases() {
-    struct Row {
-        std::string message;
-        std::string suffix;
-        Weapon weapon;
-    };
-    const std::vector<Row> rows = {
-        {"was mashed by", "", Weapon::Pipe},
-        {"was severely dented by", "", Weapon::Crowbar},
-        {"was busted by", "'s cap", Weapon::Pistol},
-        {"was silenced by", "", Weapon::Silencer},
-        {"accepted", "'s load", Weapon::Shotgun},
-        {"bows to", "'s Tommygun", Weapon::Tommygun},
-        {"roasted in", "'s torch", Weapon::Flamethrower},
-        {"fumbled", "'s grenade", Weapon::Grenade},
-        {"was mortally wounded by", "'s shrapnel", Weapon::GrenadeSplash},
-        {"was minced by", "'s rocket", Weapon::Rocket},
-        {"couldn't escape", "'s blast", Weapon::RocketSplash},
-        {"couldn't co-exist with", "", Weapon::Telefrag},
-        {"was maimed by", "'s H.M.G.", Weapon::Hmg},
+    const std::vector<std::pair<std::string, Weapon>> kills = {
+        {"Sal the Rat was mashed by Big Tony", Weapon::Pipe},
+        {"Sal the Rat was severely dented by Big Tony", Weapon::Crowbar},
+        {"Sal the Rat was busted by Big Tony's cap", Weapon::Pistol},
+        {"Sal the Rat was silenced by Big Tony", Weapon::Silencer},
+        {"Sal the Rat accepted Big Tony's load", Weapon::Shotgun},
+        {"Sal the Rat bows to Big Tony's Tommygun", Weapon::Tommygun},
+        {"Sal the Rat roasted in Big Tony's torch", Weapon::Flamethrower},
+        {"Sal the Rat fumbled Big Tony's grenade", Weapon::Grenade},
+        {"Sal the Rat was mortally wounded by Big Tony's shrapnel", Weapon::GrenadeSplash},
+        {"Sal the Rat was minced by Big Tony's rocket", Weapon::Rocket},
+        {"Sal the Rat couldn't escape Big Tony's blast", Weapon::RocketSplash},
+        {"Sal the Rat couldn't co-exist with Big Tony", Weapon::Telefrag},
+        {"Sal the Rat was maimed by Big Tony's H.M.G.", Weapon::Hmg},
     };
     std::vector<LineCase> cases;
-    for (const Row& row : rows) {
-        cases.push_back({CaseName(row.message),
-                         "Sal the Rat " + row.message + " Big Tony" + row.suffix, kKill,
-                         "Sal the Rat", "Big Tony", row.weapon});
+    for (const auto& [line, weapon] : kills) {
+        cases.push_back(
+            {CaseName(line.substr(12)), line, kKill, "Sal the Rat", "Big Tony", weapon});
     }
     return cases;
 }

@@ -11,15 +11,20 @@
 #include <span>
 #include <vector>
 
-#include "analysis/engine/line_cache.h"
 #include "analysis/engine/line_window.h"
 #include "analysis/engine/numbered_lines.h"
 #include "analysis/engine/pass.h"
 #include "analysis/engine/pattern_filter.h"
 #include "analysis/engine/pattern_table.h"
 #include "analysis/line_cutter.h"
+#include "analysis/line_memo.h"
+#include "analysis/rules.h"
 
 namespace ostrel {
+
+// What a pass did with lines read one by one (where numbering stopped, and in the last region),
+// for lines that repeat there; cleared for each new set of patterns. 512 KiB.
+using LineCache = LineMemo<LineAction, 128, 11>;
 
 template <LinePass Pass>
 class LineWalker {

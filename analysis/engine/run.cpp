@@ -20,24 +20,6 @@ namespace ostrel {
 
 namespace {
 
-// Whether the source holds a CR from offset on, read up to the first one; none when the source
-// failed.
-std::optional<bool> HasCarriageReturn(TextSource& source, std::vector<char>& buffer,
-                                      std::size_t chunk, std::uint64_t offset = 0,
-                                      std::uint64_t limit = kNoLimit) {
-    if (buffer.size() < chunk) buffer.resize(chunk);
-    while (offset < limit) {
-        const auto room =
-            static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), limit - offset));
-        std::size_t got = 0;
-        if (!source.ReadAt(offset, buffer.data(), room, got)) return std::nullopt;
-        if (got == 0) return false;
-        if (std::memchr(buffer.data(), kCR, got) != nullptr) return true;
-        offset += got;
-    }
-    return false;
-}
-
 // What a run reads from, and the buffer that its reading on this thread shares.
 struct Reading {
     TextSource& source;
@@ -232,11 +214,8 @@ Attempt RunWithEnds(const Reading& reading, MatchRecord& record) {
 }  // namespace
 
 RunEnd RunAnalysis(TextSource& source, MatchRecord& record, const RunOptions& requested) {
-    // A short log needs no more buffer than its own length (plus the byte after it).
     RunOptions options = requested;
-    if (const std::uint64_t expected = source.ExpectedSize(); expected < requested.chunk) {
-        options.chunk = static_cast<std::size_t>(expected) + 1;
-    }
+    options.chunk = ChunkFor(source, requested.chunk);
     std::vector<char> buffer;
     // A log with CR ends shows one in its first chunk, nearly always.
     const std::optional<bool> early =

@@ -11,6 +11,7 @@
 
 #include "analysis/engine/numbered_lines.h"
 #include "analysis/engine/pattern_filter.h"
+#include "analysis/line_cutter.h"
 #include "analysis/match_record.h"
 #include "analysis/run_end.h"
 #include "analysis/text_source.h"
@@ -18,7 +19,7 @@
 namespace ostrel {
 
 struct RunOptions {
-    std::size_t chunk = 256 * 1024;
+    std::size_t chunk = kChunk;
     FilterKernel kernel = FilterKernel::Best;
     // A log of at least this many bytes is cut in two, and a second thread numbers the lines
     // of the later part (NumberedLines) while the first part is analysed.

@@ -177,10 +177,13 @@ TEST_F(ReadLogFileTest, RefusesWindowsDevicesAtOnce) {
     HANDLE server = ::CreateNamedPipeW(wide_pipe.c_str(), PIPE_ACCESS_DUPLEX, PIPE_TYPE_BYTE, 1,
                                        4096, 4096, 0, nullptr);
     ASSERT_NE(server, INVALID_HANDLE_VALUE);
+    // The same pipe by a name that is no device's: refused by what it is once open.
+    const std::string pipe_by_root =
+        "\\\\?\\GLOBALROOT\\Device\\NamedPipe\\ostrel-" + std::to_string(::getpid());
     for (const std::string& device :
          {std::string("CON"), std::string("nul"), std::string("COM1"), std::string("CONIN$"),
-          std::string("\\\\.\\C:"), pipe, std::string("//./pipe/ostrel-none"), PathOf("con.log"),
-          PathOf("Lpt9 .txt")}) {
+          std::string("\\\\.\\C:"), pipe, std::string("//./pipe/ostrel-none"), pipe_by_root,
+          PathOf("con.log"), PathOf("Lpt9 .txt")}) {
         ExpectRefused(device, "it is not a regular file");
     }
     ::CloseHandle(server);

@@ -6,6 +6,21 @@
 
 namespace ostrel {
 
+namespace {
+
+// The last c among the first size bytes at text, or nullptr.
+const void* LastOf(const char* text, char c, std::size_t size) {
+#ifdef _WIN32
+    // Windows has no memrchr; the last line end is rarely far from the end.
+    const std::size_t at = std::string_view(text, size).rfind(c);
+    return at == std::string_view::npos ? nullptr : text + at;
+#else
+    return memrchr(text, c, size);
+#endif
+}
+
+}  // namespace
+
 bool MemorySource::ReadAt(std::uint64_t offset, char* to, std::size_t size, std::size_t& got) {
     got = 0;
     if (offset < text_.size()) {
@@ -47,7 +62,7 @@ bool ChunkReader::Next(Region& region) {
             region = {buffer_.data(), have_, offset_, final};
             return true;
         }
-        const void* last = have_ > 1 ? memrchr(buffer_.data(), terminator_, have_ - 1) : nullptr;
+        const void* last = have_ > 1 ? LastOf(buffer_.data(), terminator_, have_ - 1) : nullptr;
         if (last != nullptr) {
             consumed_ =
                 static_cast<std::size_t>(static_cast<const char*>(last) - buffer_.data()) + 1;

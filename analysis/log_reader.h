@@ -53,10 +53,12 @@ class LogFile {
     LogFile& operator=(const LogFile&) = delete;
     ~LogFile();
 
-    // Opens path if it is a regular file. Anything else (missing, a folder, a FIFO, a device)
-    // is reported through messages and yields false.
+    // Opens path (UTF-8 on Windows) if it is a regular file. Anything else (missing, a folder,
+    // a FIFO, a device) is reported through messages and yields false, without blocking. Others
+    // may go on writing, renaming or deleting the file while it is open.
     bool Open(const std::string& path, MessageSink& messages);
-    // Reads up to size bytes at offset into to; got is 0 at the end. False on a read error.
+    // Reads up to size bytes at offset into to; got is 0 at the end. False on a read error,
+    // with errno telling why. Safe to call from two threads at once.
     bool ReadAt(std::uint64_t offset, char* to, std::size_t size, std::size_t& got) const;
     // True while the file keeps the size and times it had when it was opened, that is, nobody
     // has written to it since.
@@ -64,7 +66,12 @@ class LogFile {
     std::uint64_t Size() const { return size_; }
 
   private:
+    // Each system's part lives in log_file_<system>.cpp.
+#ifdef _WIN32
+    void* handle_ = nullptr;  // a HANDLE
+#else
     int fd_ = -1;
+#endif
     std::uint64_t size_ = 0;
     std::int64_t modified_[2] = {};
     std::int64_t changed_[2] = {};

@@ -36,13 +36,13 @@ int main(int argc, char* argv[]) {
         for (const std::filesystem::path& input : InputsOf(argv[i])) {
             std::ifstream file(input, std::ios::binary);
             if (!file) {
-                std::fprintf(stderr, "cannot read %s\n", input.c_str());
+                std::fprintf(stderr, "cannot read %s\n", input.string().c_str());
                 return 1;
             }
             const std::string bytes{std::istreambuf_iterator<char>(file),
                                     std::istreambuf_iterator<char>()};
             // Printed first, so that a failed check names the input that broke it.
-            std::printf("%s\n", input.c_str());
+            std::printf("%s\n", input.string().c_str());
             std::fflush(stdout);
             LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()),
                                    bytes.size());

@@ -17,6 +17,18 @@ ostrel_build_packages=(
 # ImageMagick to take and trim the pictures.
 ostrel_screenshot_packages=(xvfb xauth xdotool imagemagick)
 
+# What the Windows build needs (scripts/test --windows): MinGW-w64 with posix threads, zlib
+# and GoogleTest's sources for it, and Wine to run the programs and tests.
+ostrel_windows_packages=(
+  cmake ninja-build
+  g++-mingw-w64-x86-64-posix libz-mingw-w64-dev
+  googletest
+  wine wine64
+)
+
+# What the Windows release needs besides: the installer's compiler.
+ostrel_windows_release_packages=(nsis)
+
 # What the tests need beyond building: a real browser for the match report page.
 ostrel_test_packages=(
   chromium
@@ -57,4 +69,23 @@ ostrel_build() {
   [ $# -eq 0 ] || targets=(--target "$@")
   (cd "$ostrel_root" && cmake --preset "$preset" >/dev/null &&
     cmake --build --preset "$preset" "${targets[@]}")
+}
+
+# Runs a command with Wine ready in a prefix of its own inside the windows build: a server that
+# stays up, so that programs start quickly and nothing that reads their output waits for the
+# server's helpers to let go of it; it is stopped at the end.
+ostrel_with_wine() {
+  export WINEPREFIX="$ostrel_root/build/windows/wine-prefix"
+  export WINEDEBUG=-all
+  # No .NET or browser engine is offered for a new prefix.
+  export WINEDLLOVERRIDES="mscoree,mshtml="
+  mkdir -p "$WINEPREFIX"
+  wineserver -p
+  # Makes the prefix (about 15 s the first time) and starts the services, with their output
+  # kept away from the caller's.
+  wine cmd /c exit >/dev/null 2>&1
+  local status=0
+  "$@" || status=$?
+  wineserver -k || true
+  return "$status"
 }

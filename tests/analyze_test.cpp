@@ -1,7 +1,6 @@
 #include "analysis/analyze.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -153,18 +152,14 @@ class AnalyzeLogTest : public ::testing::Test {
 
 TEST_F(AnalyzeLogTest, ReadsTheFileWithoutChangingIt) {
     std::ofstream(path_, std::ios::binary) << kOverviewLog;
-    struct stat before {};
-    ASSERT_EQ(::stat(path_.c_str(), &before), 0);
+    const auto before = std::filesystem::last_write_time(path_);
     MatchRecord record;
     MessageRecorder messages;
     AnalyzeLog(path_, record, messages);
     EXPECT_EQ(record.PlayerCount, 2);
     EXPECT_EQ(record.Frags[2], 1);
 
-    struct stat after {};
-    ASSERT_EQ(::stat(path_.c_str(), &after), 0);
-    EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
-    EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+    EXPECT_EQ(std::filesystem::last_write_time(path_), before);
     std::ifstream in(path_, std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), kOverviewLog);
 }

@@ -1,9 +1,11 @@
 #include "analysis/log_reader.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 #include <chrono>
 #include <filesystem>
@@ -120,6 +122,21 @@ class ReadLogFileTest : public ::testing::Test {
 
     std::string PathOf(const char* name) const { return (folder_ / name).string(); }
 
+    // Reading path fails at once with the one message that gives reason.
+    void ExpectRefused(const std::string& path, const std::string& reason) {
+        SCOPED_TRACE(path);
+        messages_.messages.clear();
+        const auto started = std::chrono::steady_clock::now();
+        EXPECT_FALSE(ReadLogFile(path, contents_, messages_));
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+        EXPECT_TRUE(contents_.empty());
+        ASSERT_EQ(messages_.messages.size(), 1u);
+        EXPECT_EQ(messages_.messages[0].text,
+                  "Cannot read the file \"" + path + "\": " + reason + ".");
+        EXPECT_EQ(messages_.messages[0].title, "Info:");
+        EXPECT_EQ(messages_.messages[0].icon, MessageIcon::Information);
+    }
+
     std::filesystem::path folder_;
     testing::MessageRecorder messages_;
     std::string contents_ = "stale";
@@ -133,32 +150,44 @@ TEST_F(ReadLogFileTest, ReadsEveryByteOfARegularFile) {
     EXPECT_TRUE(messages_.messages.empty());
 }
 
-TEST_F(ReadLogFileTest, RefusesWhatIsNotARegularFileWithOneMessage) {
+TEST_F(ReadLogFileTest, RefusesAMissingFileAndAFolderWithOneMessage) {
     std::filesystem::create_directory(PathOf("folder.log"));
+    ExpectRefused(PathOf("missing.log"), "No such file or directory");
+    ExpectRefused(PathOf("folder.log"), "it is a folder");
+}
+
+TEST_F(ReadLogFileTest, RefusesFifosAndDevicesAtOnce) {
+#ifdef _WIN32
+    GTEST_SKIP() << "FIFOs and /dev are POSIX only";
+#else
     ASSERT_EQ(::mkfifo(PathOf("fifo.log").c_str(), 0600), 0);
     std::filesystem::create_symlink("/dev/zero", PathOf("zero.log"));
-    const struct {
-        std::string path;
-        std::string reason;
-    } cases[] = {
-        {PathOf("missing.log"), "No such file or directory"},
-        {PathOf("folder.log"), "it is a folder"},
-        {PathOf("fifo.log"), "it is not a regular file"},
-        {PathOf("zero.log"), "it is not a regular file"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.path);
-        messages_.messages.clear();
-        const auto started = std::chrono::steady_clock::now();
-        EXPECT_FALSE(ReadLogFile(c.path, contents_, messages_));
-        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
-        EXPECT_TRUE(contents_.empty());
-        ASSERT_EQ(messages_.messages.size(), 1u);
-        EXPECT_EQ(messages_.messages[0].text,
-                  "Cannot read the file \"" + c.path + "\": " + c.reason + ".");
-        EXPECT_EQ(messages_.messages[0].title, "Info:");
-        EXPECT_EQ(messages_.messages[0].icon, MessageIcon::Information);
+    ExpectRefused(PathOf("fifo.log"), "it is not a regular file");
+    ExpectRefused(PathOf("zero.log"), "it is not a regular file");
+#endif
+}
+
+TEST_F(ReadLogFileTest, RefusesWindowsDevicesAtOnce) {
+#ifndef _WIN32
+    GTEST_SKIP() << "Windows devices exist on Windows only";
+#else
+    // A pipe that exists, and whose reading would wait for a writer that never comes.
+    const std::string pipe = "\\\\.\\pipe\\ostrel-" + std::to_string(::getpid());
+    const std::wstring wide_pipe(pipe.begin(), pipe.end());
+    HANDLE server = ::CreateNamedPipeW(wide_pipe.c_str(), PIPE_ACCESS_DUPLEX, PIPE_TYPE_BYTE, 1,
+                                       4096, 4096, 0, nullptr);
+    ASSERT_NE(server, INVALID_HANDLE_VALUE);
+    // The same pipe by a name that is no device's: refused by what it is once open.
+    const std::string pipe_by_root =
+        "\\\\?\\GLOBALROOT\\Device\\NamedPipe\\ostrel-" + std::to_string(::getpid());
+    for (const std::string& device :
+         {std::string("CON"), std::string("nul"), std::string("COM1"), std::string("CONIN$"),
+          std::string("\\\\.\\C:"), pipe, std::string("//./pipe/ostrel-none"), pipe_by_root,
+          PathOf("con.log"), PathOf("Lpt9 .txt")}) {
+        ExpectRefused(device, "it is not a regular file");
     }
+    ::CloseHandle(server);
+#endif
 }
 
 }  // namespace

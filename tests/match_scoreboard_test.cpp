@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -75,6 +76,7 @@ std::vector<Scoreboard> ReadScoreboards(const std::string& path) {
 }
 
 TEST(ScoreboardTest, AgreesWithTheServersScoreboard) {
+    if (!std::filesystem::exists(kLog)) GTEST_SKIP() << "the real logs are missing: " << kLog;
     std::vector<Match> matches;
     testing::MessageRecorder messages;
     ASSERT_TRUE(AnalyzeMatchLog(kLog, "bloodmoney.log", matches, messages));

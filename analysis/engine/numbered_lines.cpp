@@ -1,12 +1,9 @@
 #include "analysis/engine/numbered_lines.h"
 
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <bit>
 #include <cassert>
 #include <cstring>
-#include <new>
 
 #include "analysis/line_cutter.h"
 
@@ -17,21 +14,7 @@ namespace {
 // Kept lines are read past their end as lines in the reader's buffer are.
 constexpr std::size_t kReadable = kReadSlack;
 
-std::uint16_t* MapLines(std::size_t bytes) {
-    void* memory = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE,
-                          MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-    if (memory == MAP_FAILED) throw std::bad_alloc();
-#ifdef MADV_HUGEPAGE
-    ::madvise(memory, bytes, MADV_HUGEPAGE);
-#endif
-    return static_cast<std::uint16_t*>(memory);
-}
-
 }  // namespace
-
-void UnmapLines::operator()(std::uint16_t* lines) const {
-    ::munmap(lines, bytes);
-}
 
 void NumberedLines::Number(TextSource& source, std::size_t chunk, LineEnds ends,
                            std::uint64_t start, std::uint64_t end, const NumberingLimits& limits,

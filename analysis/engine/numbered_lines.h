@@ -37,6 +37,10 @@ inline NumberingLimits WithinAQuarter(NumberingLimits limits, std::uint64_t byte
     return limits;
 }
 
+// Takes memory for numbered lines from the system in one piece, of which only the part written
+// takes memory; throws std::bad_alloc when there is none. Each system's way lives in
+// numbered_lines_<system>.cpp.
+std::uint16_t* MapLines(std::size_t bytes);
 // Gives back the memory of numbered lines.
 struct UnmapLines {
     std::size_t bytes = 0;

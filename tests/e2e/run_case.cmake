@@ -1,9 +1,15 @@
-# Runs ostrel-report once and compares its standard output, standard error and exit status
-# with the expected ones: EXPECTED.stdout and EXPECTED.stderr (a missing file means empty).
+# Runs ostrel-report once (through EMULATOR, such as Wine, where one is given) and compares its
+# standard output, standard error and exit status with the expected ones: EXPECTED.stdout and
+# EXPECTED.stderr (a missing file means empty).
+# A case that NEEDS a file that is missing is skipped.
+if(NEEDS AND NOT EXISTS "${NEEDS}")
+  message("SKIPPED: ${NEEDS} is missing")
+  return()
+endif()
 get_filename_component(actual_dir "${ACTUAL}" DIRECTORY)
 file(MAKE_DIRECTORY "${actual_dir}")
 execute_process(
-  COMMAND "${REPORT}" ${ARGS}
+  COMMAND ${EMULATOR} "${REPORT}" ${ARGS}
   OUTPUT_FILE "${ACTUAL}.stdout"
   ERROR_FILE "${ACTUAL}.stderr"
   RESULT_VARIABLE exit_code

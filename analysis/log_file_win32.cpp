@@ -1,0 +1,191 @@
+// The log file on Windows: the UTF-8 path opened as UTF-16, shared so that the game can go on
+// writing its log, read at offsets with 64-bit positions, watched for writers through its size
+// and time stamps. Devices (CON, NUL, COM1, pipes, \\.\...) are refused by name before anything
+// opens them, and by type after, so that nothing waits on a console or a pipe. Error texts are
+// those of the C library on Linux, so that a message reads the same on both systems.
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cerrno>
+#include <string_view>
+
+#include "analysis/log_reader.h"
+
+namespace ostrel {
+
+namespace {
+
+struct SystemError {
+    DWORD code;
+    int error;  // the errno a read error is told by
+    const char* text;
+};
+
+constexpr SystemError kNotFound{ERROR_FILE_NOT_FOUND, ENOENT, "No such file or directory"};
+constexpr SystemError kOtherError{0, EIO, "Input/output error"};
+
+constexpr std::array kSystemErrors{
+    kNotFound,
+    SystemError{ERROR_PATH_NOT_FOUND, ENOENT, kNotFound.text},
+    SystemError{ERROR_INVALID_DRIVE, ENOENT, kNotFound.text},
+    SystemError{ERROR_BAD_NETPATH, ENOENT, kNotFound.text},
+    SystemError{ERROR_BAD_NET_NAME, ENOENT, kNotFound.text},
+    SystemError{ERROR_NO_UNICODE_TRANSLATION, ENOENT, kNotFound.text},
+    SystemError{ERROR_ACCESS_DENIED, EACCES, "Permission denied"},
+    SystemError{ERROR_SHARING_VIOLATION, EACCES, "Permission denied"},
+    SystemError{ERROR_LOCK_VIOLATION, EACCES, "Permission denied"},
+    SystemError{ERROR_INVALID_NAME, EINVAL, "Invalid argument"},
+    SystemError{ERROR_BAD_PATHNAME, EINVAL, "Invalid argument"},
+    SystemError{ERROR_DIRECTORY, ENOTDIR, "Not a directory"},
+    SystemError{ERROR_FILENAME_EXCED_RANGE, ENAMETOOLONG, "File name too long"},
+    SystemError{ERROR_TOO_MANY_OPEN_FILES, EMFILE, "Too many open files"},
+};
+
+const SystemError& ErrorOf(DWORD code) {
+    const auto* found = std::find_if(kSystemErrors.begin(), kSystemErrors.end(),
+                                     [code](const SystemError& e) { return e.code == code; });
+    return found == kSystemErrors.end() ? kOtherError : *found;
+}
+
+constexpr const char* kNotRegular = "it is not a regular file";
+
+bool IsSeparator(char c) {
+    return c == '\\' || c == '/';
+}
+
+bool SameLetters(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::toupper(static_cast<unsigned char>(x)) ==
+                      std::toupper(static_cast<unsigned char>(y));
+           });
+}
+
+// True for a path that Windows takes as a device: anything under \\.\, and the reserved names
+// (CON, NUL, COM1, ...) in any folder, with any extension and trailing spaces or colon.
+bool IsDevicePath(std::string_view path) {
+    if (path.size() >= 4 && IsSeparator(path[0]) && IsSeparator(path[1]) && path[2] == '.' &&
+        IsSeparator(path[3])) {
+        return true;
+    }
+    const std::size_t slash = path.find_last_of("\\/:");
+    std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    name = name.substr(0, name.find('.'));
+    while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+    for (const std::string_view device : {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"}) {
+        if (SameLetters(name, device)) return true;
+    }
+    return name.size() == 4 &&
+           (SameLetters(name.substr(0, 3), "COM") || SameLetters(name.substr(0, 3), "LPT")) &&
+           name[3] >= '1' && name[3] <= '9';
+}
+
+// The path in UTF-16; false when it is not valid UTF-8.
+bool WidePath(const std::string& path, std::wstring& wide) {
+    if (path.empty()) return true;
+    const int size = ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path.data(),
+                                           static_cast<int>(path.size()), nullptr, 0);
+    if (size <= 0) return false;
+    wide.resize(static_cast<std::size_t>(size));
+    return ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path.data(),
+                                 static_cast<int>(path.size()), wide.data(), size) == size;
+}
+
+struct FileStamp {
+    std::uint64_t size = 0;
+    std::int64_t modified = 0;  // 100 ns ticks
+    std::int64_t changed = 0;
+    bool folder = false;
+};
+
+bool StampOf(HANDLE handle, FileStamp& stamp) {
+    FILE_STANDARD_INFO standard{};
+    FILE_BASIC_INFO basic{};
+    if (!::GetFileInformationByHandleEx(handle, FileStandardInfo, &standard, sizeof standard) ||
+        !::GetFileInformationByHandleEx(handle, FileBasicInfo, &basic, sizeof basic)) {
+        return false;
+    }
+    stamp.size = static_cast<std::uint64_t>(standard.EndOfFile.QuadPart);
+    stamp.modified = basic.LastWriteTime.QuadPart;
+    stamp.changed = basic.ChangeTime.QuadPart;
+    stamp.folder = standard.Directory != FALSE;
+    return true;
+}
+
+}  // namespace
+
+LogFile::~LogFile() {
+    if (handle_ != nullptr) ::CloseHandle(handle_);
+}
+
+bool LogFile::Open(const std::string& path, MessageSink& messages) {
+    // Refused before opening: opening a console or a serial port may wait or change its state.
+    if (IsDevicePath(path)) {
+        ReportUnreadable(path, kNotRegular, messages);
+        return false;
+    }
+    std::wstring wide;
+    if (path.empty() || !WidePath(path, wide)) {
+        ReportUnreadable(path, kNotFound.text, messages);
+        return false;
+    }
+    // Backup semantics let a folder open too, so that it is told apart from a missing file.
+    HANDLE handle = ::CreateFileW(wide.c_str(), GENERIC_READ,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        ReportUnreadable(path, ErrorOf(::GetLastError()).text, messages);
+        return false;
+    }
+    handle_ = handle;
+    // Checked on the open file: a name that is no device may still lead to one.
+    if (::GetFileType(handle) != FILE_TYPE_DISK) {
+        ReportUnreadable(path, kNotRegular, messages);
+        return false;
+    }
+    FileStamp stamp;
+    if (!StampOf(handle, stamp)) {
+        ReportUnreadable(path, ErrorOf(::GetLastError()).text, messages);
+        return false;
+    }
+    if (stamp.folder) {
+        ReportUnreadable(path, "it is a folder", messages);
+        return false;
+    }
+    size_ = stamp.size;
+    modified_[0] = stamp.modified;
+    changed_[0] = stamp.changed;
+    return true;
+}
+
+bool LogFile::ReadAt(std::uint64_t offset, char* to, std::size_t size, std::size_t& got) const {
+    // The offset travels with the call, so that two threads may read at once.
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(offset);
+    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    const auto want = static_cast<DWORD>(std::min<std::size_t>(size, std::size_t{1} << 30));
+    DWORD read = 0;
+    if (::ReadFile(handle_, to, want, &read, &at)) {
+        got = read;
+        return true;
+    }
+    const DWORD code = ::GetLastError();
+    if (code == ERROR_HANDLE_EOF) {
+        got = 0;
+        return true;
+    }
+    errno = ErrorOf(code).error;
+    return false;
+}
+
+bool LogFile::Unchanged() const {
+    FileStamp now;
+    return StampOf(handle_, now) && now.size == size_ && now.modified == modified_[0] &&
+           now.changed == changed_[0];
+}
+
+}  // namespace ostrel

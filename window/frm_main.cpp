@@ -266,6 +266,8 @@ void FrmMain::ShowResults(const QString& fileName) {
     LblInfo->setText(FromUtf8(ResultsInfoLine(fileName.toStdString())));
     Results->ShowTable(BuildResultsTable(log_.record));
     Results->show();
+    // "O.K." takes the focus the file list had, not "Matches": Enter goes back, as it always did.
+    Results->CmdOK->setFocus();
     view_ = View::Results;
     shownFileName_ = fileName;
     export_->SetView(view_);

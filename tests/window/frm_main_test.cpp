@@ -508,6 +508,8 @@ void FrmMainTest::enterOnTheSelectedFileShowsItsTable() {
     files->setCurrentItem(fixture.FileItem(QStringLiteral("five.log")));
     QTest::keyClick(files, Qt::Key_Return);
     VerifyResultsView(fixture.window, 2);
+    // "O.K." has the focus, so that Enter goes back (not "Matches").
+    QCOMPARE(QApplication::focusWidget(), fixture.window.Results->CmdOK);
 }
 
 void FrmMainTest::okReturnsToBrowsingAndKeepsTheInfoLine() {

@@ -1,5 +1,7 @@
 #include "match/match_events.h"
 
+#include "analysis/line_cutter.h"
+
 namespace ostrel::match {
 
 namespace {
@@ -65,13 +67,13 @@ bool EventReader::Read(std::string_view line, EventBatch& batch) {
             known_.Add(event.text);
             return false;
         case LineKind::SelfDeath: {
-            const std::uint32_t player = Id(event.text, batch);
+            const std::uint32_t player = Id(Player(event.text), batch);
             batch.events.push_back({Step::SelfDeath, Weapon::Pipe, event.suicide, player, 0});
-            return true;
+            return !event.by_known_names;
         }
         case LineKind::Kill: {
-            const std::uint32_t killer = Id(event.killer, batch);
-            const std::uint32_t victim = Id(event.text, batch);
+            const std::uint32_t killer = Id(Player(event.killer), batch);
+            const std::uint32_t victim = Id(Player(event.text), batch);
             batch.events.push_back({Step::Kill, event.weapon, false, victim, killer});
             return !event.by_known_names;
         }
@@ -83,6 +85,14 @@ void EventReader::AddText(Step step, std::string_view text, EventBatch& batch) {
     batch.events.push_back(
         {step, Weapon::Pipe, false, static_cast<std::uint32_t>(batch.texts.size()), 0});
     batch.texts.emplace_back(text);
+}
+
+std::string_view EventReader::Player(std::string_view name) {
+    const std::string_view player = PlayerName(name, scratch_);
+    if (player.data() != scratch_.data()) return player;
+    // Names are read many bytes at a time, as lines are: the copy gets the same slack.
+    scratch_.append(kReadSlack, '\0');
+    return std::string_view(scratch_).substr(0, name.size());
 }
 
 std::uint32_t EventReader::Id(std::string_view name, EventBatch& batch) {

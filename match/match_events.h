@@ -71,11 +71,15 @@ class EventReader {
 
     // Reads a line that is not in the memo; true when what it means may be kept.
     bool Read(std::string_view line, EventBatch& batch);
+    // A name as its player (PlayerName); a copy stays until the next call.
+    std::string_view Player(std::string_view name);
+    // The id of a player's name.
     std::uint32_t Id(std::string_view name, EventBatch& batch);
     void AddText(Step step, std::string_view text, EventBatch& batch);
     void Rehash(std::size_t size);
 
     KnownNames known_;
+    std::string scratch_;  // a name made a player's
     // The names of this file by id, and open addressing over them: a slot holds a name's first
     // sixteen bytes, so that a lookup rarely looks at the name itself.
     struct Slot {

@@ -227,22 +227,25 @@ bool SplitsAt(std::string_view line, std::size_t at, const Candidate& candidate)
 }
 
 // Calls at(i) for each i in [1, size - 2) where line[i] is a space and line[i + 1] is one of
-// the two given bytes: where a message may begin. Sixteen bytes at a time where they are there.
+// the three given bytes: where a message may begin. Sixteen bytes at a time where they are there.
 template <class At>
-void ForEachMessageStart(std::string_view line, char second, char other_second, At&& at) {
+void ForEachMessageStart(std::string_view line, char second, char other_second, char third,
+                         At&& at) {
     const std::size_t size = line.size();
     std::size_t from = 1;
 #ifdef __SSE2__
     const __m128i space = _mm_set1_epi8(' ');
     const __m128i next = _mm_set1_epi8(second);
     const __m128i other = _mm_set1_epi8(other_second);
+    const __m128i more = _mm_set1_epi8(third);
     const auto hits_at = [&](std::size_t block) {
         const char* bytes = line.data() + block;
         const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
         const __m128i after = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 1));
-        const __m128i hits =
-            _mm_and_si128(_mm_cmpeq_epi8(here, space),
-                          _mm_or_si128(_mm_cmpeq_epi8(after, next), _mm_cmpeq_epi8(after, other)));
+        const __m128i hits = _mm_and_si128(
+            _mm_cmpeq_epi8(here, space),
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(after, next), _mm_cmpeq_epi8(after, other)),
+                         _mm_cmpeq_epi8(after, more)));
         return static_cast<unsigned>(_mm_movemask_epi8(hits));
     };
     if (size >= 18) {
@@ -261,7 +264,8 @@ void ForEachMessageStart(std::string_view line, char second, char other_second, 
     }
 #endif
     for (; from + 2 < size; ++from) {
-        if (line[from] == ' ' && (line[from + 1] == second || line[from + 1] == other_second)) {
+        const char after = line[from + 1];
+        if (line[from] == ' ' && (after == second || after == other_second || after == third)) {
             at(from);
         }
     }
@@ -270,11 +274,13 @@ void ForEachMessageStart(std::string_view line, char second, char other_second, 
 // Notes where the messages of candidates sit in line. True when one was found.
 bool FindSplits(std::string_view line, Candidate* candidates, std::size_t count) {
     bool found = false;
-    // The byte after the message's leading space: one for a row with a suffix; for the rows
-    // without, the first one's and the last one's ("w" of "was", "c" of "couldn't").
-    const char second = candidates[0].row->message.text()[1];
+    // The byte after the message's leading space: for the rows without a suffix, which come
+    // last, the first one's and the last one's ("w" of "was", "c" of "couldn't"); the first
+    // candidate's, which may be a row with a suffix.
+    const char second = candidates[count - kPlainRows].row->message.text()[1];
     const char other_second = candidates[count - 1].row->message.text()[1];
-    ForEachMessageStart(line, second, other_second, [&](std::size_t at) {
+    const char third = candidates[0].row->message.text()[1];
+    ForEachMessageStart(line, second, other_second, third, [&](std::size_t at) {
         for (std::size_t c = 0; c < count; ++c) {
             Candidate& candidate = candidates[c];
             if (!SplitsAt(line, at, candidate)) continue;
@@ -366,21 +372,23 @@ bool OfferSplits(std::string_view line, const Candidate* candidates, std::size_t
 // Offers the kills that the line may be: with the row whose suffix fits the line's end (at most
 // one does), then with the rows without a suffix, in the table's order.
 void OfferKills(const Texts& texts, std::string_view line, Choice& choice) {
+    // All of them looked for in one pass over the line.
+    std::array<Candidate, kPlainRows + 1> candidates;
+    std::size_t count = 0;
     for (const std::int8_t r : texts.suffix_by_last[static_cast<unsigned char>(line.back())]) {
         if (r < 0) break;
         const Row& row = texts.with_suffix[static_cast<std::size_t>(r)];
         if (row.suffix.EndOf(line)) {
-            Candidate candidate{&row, line.size() - row.suffix.size()};
-            if (FindSplits(line, &candidate, 1) && !OfferSplits(line, &candidate, 1, choice)) {
-                return;
-            }
+            candidates[count++] = {&row, line.size() - row.suffix.size()};
             break;
         }
     }
-    std::array<Candidate, kPlainRows> candidates = texts.plain_candidates;
-    for (Candidate& candidate : candidates) candidate.body = line.size();
-    if (FindSplits(line, candidates.data(), candidates.size())) {
-        OfferSplits(line, candidates.data(), candidates.size(), choice);
+    for (const Candidate& plain : texts.plain_candidates) {
+        candidates[count] = plain;
+        candidates[count++].body = line.size();
+    }
+    if (FindSplits(line, candidates.data(), count)) {
+        OfferSplits(line, candidates.data(), count, choice);
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -71,10 +72,10 @@ class EventReader {
 
     // Reads a line that is not in the memo; true when what it means may be kept.
     bool Read(std::string_view line, EventBatch& batch);
-    // A name as its player (PlayerName); a copy stays until the next call.
-    std::string_view Player(std::string_view name);
-    // The id of a player's name.
+    // The id of a name's player (PlayerName), a new one on the player's first mention.
     std::uint32_t Id(std::string_view name, EventBatch& batch);
+    std::optional<std::uint32_t> Find(std::string_view name) const;
+    std::uint32_t Add(std::string_view player, EventBatch& batch);
     void AddText(Step step, std::string_view text, EventBatch& batch);
     void Rehash(std::size_t size);
 

@@ -49,7 +49,7 @@ class StandardErrorSink final : public ostrel::MessageSink {
     std::vector<std::string> shown_;
 };
 
-void Write(const std::string& text) {
+void Write(std::string_view text) {
     std::fwrite(text.data(), 1, text.size(), stdout);
 }
 
@@ -107,12 +107,12 @@ int ReportMatches(const std::vector<std::string>& files, const ostrel::MatchForm
             Complain(printer.found() > 0 ? "every player is hidden" : "no kills or deaths found");
         }
         if (format.written_without_matches) {
-            Write(writer->End(printer.summary().Totals()));
+            writer->WriteEnd(printer.summary().Totals(), Write);
             Flushed();
         }
         return kExitNoTable;
     }
-    Write(writer->End(printer.summary().Totals()));
+    writer->WriteEnd(printer.summary().Totals(), Write);
     return Flushed() ? kExitTable : kExitNoTable;
 }
 

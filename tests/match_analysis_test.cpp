@@ -209,9 +209,10 @@ std::vector<MessyCase> MessyCases() {
          "Loading map: kpdm1\r\nBob was mashed by Alice\nAlice was mashed by Bob\r\n", kBothKilled},
         {"LfLogWithACrLfPart", "Loading map: kpdm1\n" + kTwoKills + "\r\nBob cratered.\n",
          "kpdm1 @-: Alice 1/1/0 1, Bob 1/2/1 1,\n"},
-        {"ProgressLineWithLoneCrs",
-         "Map: kpdm2\rLoading...\rMap: kpdm2\r\nBob was mashed by Alice\r\n",
-         "kpdm2 @-: Alice 1/0/0 1, Bob 0/1/0 0,\n"},
+        {"ProgressLineWithLoneCrsInAnLfLog",
+         "Loading map: kpdm1\nBob cratered.\nMap: kpdm2\rLoading...\rMap: kpdm2\n"
+         "Bob was mashed by Alice\n",
+         "kpdm1 @-: Bob 0/1/1 0,\nkpdm2 @-: Alice 1/0/0 1, Bob 0/1/0 0,\n"},
         {"SmileyNamesDie",
          "Loading map: kpdm1\n:) entered the game\n:) was mashed by Bob\n:-) cratered.\n"
          ":Bob: gg\n",

@@ -281,9 +281,14 @@ bool FindSplits(std::string_view line, Candidate* candidates, std::size_t count)
     const char other_second = candidates[count - 1].row->message.text()[1];
     const char third = candidates[0].row->message.text()[1];
     ForEachMessageStart(line, second, other_second, third, [&](std::size_t at) {
+        const char after = line[at + 1];
         for (std::size_t c = 0; c < count; ++c) {
             Candidate& candidate = candidates[c];
-            if (!SplitsAt(line, at, candidate)) continue;
+            // A row found twice is settled here: its other splits are looked for when offered.
+            if (candidate.several || candidate.row->message.text()[1] != after ||
+                !SplitsAt(line, at, candidate)) {
+                continue;
+            }
             found = true;
             if (candidate.first == std::string_view::npos) {
                 candidate.first = at;

@@ -96,12 +96,12 @@ int ReportMatches(const std::vector<std::string>& files, const ostrel::MatchForm
                 printer.found() > 0 ? "every player is hidden" : "no kills or deaths found");
         }
         if (format.written_without_matches) {
-            Write(writer->End(printer.summary().Totals()));
+            Write(writer->End(printer.summary().Totals(), printer.summary().Records()));
             Flushed();
         }
         return kExitNoTable;
     }
-    Write(writer->End(printer.summary().Totals()));
+    Write(writer->End(printer.summary().Totals(), printer.summary().Records()));
     return Flushed() ? kExitTable : kExitNoTable;
 }
 

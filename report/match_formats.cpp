@@ -20,8 +20,10 @@ std::unique_ptr<MatchWriter> WholeDocument() {
             stats_.matches.push_back(match);
             return {};
         }
-        std::string End(const std::vector<match::TotalsRow>& totals) override {
+        std::string End(const std::vector<match::TotalsRow>& totals,
+                        const std::vector<match::Record>& records) override {
             stats_.totals = totals;
+            stats_.records = records;
             return Write(stats_);
         }
 

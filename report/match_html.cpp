@@ -208,6 +208,13 @@ void AppendRanking(Markup& out, const Markup& table_class, bool totals,
                         (row.favourite ? EscapeHtml(match::WeaponKey(*row.favourite)) : Markup()) +
                         "</td>";
                     break;
+                case Stat::Nemesis:
+                case Stat::Victim: {
+                    const match::Rival* rival = RivalOf(row, column.stat);
+                    out += "<td class=\"rival\">" +
+                           (rival ? EscapeHtml(RivalText(*rival)) : Markup()) + "</td>";
+                    break;
+                }
                 default:
                     out += NumberCell(CountOf(row, column.stat));
             }
@@ -354,6 +361,27 @@ void AppendTotals(Markup& out, const MatchStats& stats) {
     out += "</section>\n";
 }
 
+// The records over all matches: what, how many, who, where.
+void AppendRecords(Markup& out, const std::vector<match::Record>& records) {
+    out += "<section id=\"records\">\n<h2>Records</h2>\n";
+    if (records.empty()) {
+        out += "<p>No frags, no records.</p>\n</section>\n";
+        return;
+    }
+    out +=
+        "<div class=\"scroll\"><table class=\"records\"><thead><tr><th "
+        "scope=\"col\">Record</th><th class=\"num\" scope=\"col\">Count</th><th "
+        "scope=\"col\">Name</th><th scope=\"col\">Map</th><th "
+        "scope=\"col\">File</th></tr></thead><tbody>\n";
+    for (const match::Record& record : records) {
+        out += "<tr><th scope=\"row\">" + EscapeHtml(RecordTitle(record)) + "</th>" +
+               NumberCell(record.count) + "<td class=\"name\">" + NameText(record.name) +
+               "</td><td>" + EscapeHtml(MapText(record.map)) + "</td><td>" +
+               EscapeHtml(record.file) + "</td></tr>\n";
+    }
+    out += "</tbody></table></div>\n</section>\n";
+}
+
 // The files in the order they first appear, for the page's title.
 std::vector<std::string> Files(const MatchStats& stats) {
     std::vector<std::string> files;
@@ -392,11 +420,14 @@ std::string FormatMatchHtml(const MatchStats& stats) {
                    (match.started ? " \xC2\xB7 " + EscapeHtml(*match.started) : Markup()) +
                    "</li>\n";
         }
-        out += "<li><a href=\"#totals\">Totals</a></li>\n</ol></nav>\n";
+        out +=
+            "<li><a href=\"#totals\">Totals</a></li>\n<li><a "
+            "href=\"#records\">Records</a></li>\n</ol></nav>\n";
     }
     out += "</header>\n";
     for (std::size_t i = 0; i < stats.matches.size(); ++i) AppendMatch(out, stats.matches[i], i);
     AppendTotals(out, stats);
+    AppendRecords(out, stats.records);
     out += "<footer>Written by Ostrel " + version +
            ". Click a column's title to sort the table by it.</footer>\n</main>\n<script>" +
            Markup(kSortScript) + "</script>\n</body>\n</html>\n";

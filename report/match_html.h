@@ -8,8 +8,9 @@
 
 namespace ostrel {
 
-// The whole page: per match the map, file and start time, the ranked table, a score chart,
-// who fragged whom and the frags by weapon; then the totals with a chart.
+// The whole page: per match the map, file and start time, the ranked table (with the rivals), a
+// score chart,
+// who fragged whom and the frags by weapon; then the totals with a chart, and the records.
 std::string FormatMatchHtml(const match::MatchStats& stats);
 
 }  // namespace ostrel

@@ -52,7 +52,7 @@ Markup StyleSheet() {
     css += R"css(*{box-sizing:border-box}
 body{margin:0;background:var(--form);color:var(--pale);
 font:15px/1.4 Tahoma,Verdana,"DejaVu Sans",sans-serif}
-main{max-width:62rem;margin:0 auto;padding:1rem}
+main{max-width:80rem;margin:0 auto;padding:1rem}
 h1{font-size:1.6rem;margin:.2rem 0 .4rem}
 h2{font-size:1.3rem;margin:0 0 .3rem}
 h3{font-size:1.05rem;margin:1.2rem 0 .4rem}
@@ -71,6 +71,8 @@ tbody tr:nth-child(even){background:var(--odd)}
 tbody th{font-weight:normal;color:var(--pale)}
 .num{text-align:right;font-variant-numeric:tabular-nums}
 .name{color:var(--pale)}
+.sortable td.name{position:sticky;left:0;background:inherit}
+.records tbody th{white-space:normal}
 .js th.sort{cursor:pointer;user-select:none}
 .js th.sort::after{content:" \2195";opacity:.45}
 .js th[aria-sort=ascending]::after{content:" \25B2";opacity:1}
@@ -376,7 +378,7 @@ void AppendRecords(Markup& out, const std::vector<match::Record>& records) {
     for (const match::Record& record : records) {
         out += "<tr><th scope=\"row\">" + EscapeHtml(RecordTitle(record)) + "</th>" +
                NumberCell(record.count) + "<td class=\"name\">" + NameText(record.name) +
-               "</td><td>" + EscapeHtml(MapText(record.map)) + "</td><td>" +
+               "</td><td>" + EscapeHtml(MapText(record.map)) + "</td><td class=\"file\">" +
                EscapeHtml(record.file) + "</td></tr>\n";
     }
     out += "</tbody></table></div>\n</section>\n";

@@ -280,13 +280,14 @@ TEST(MatchHtmlTest, ShowsEveryMatchWithItsTablesAndChartsAndTheTotals) {
     const std::size_t records = page.find("<section id=\"records\">");
     EXPECT_LT(totals, records);
     EXPECT_NE(page.find("<tr><th scope=\"row\">Longest streak</th><td class=\"num\">4</td><td "
-                        "class=\"name\">Alice</td><td>kpdm1</td><td>a.log</td></tr>",
+                        "class=\"name\">Alice</td><td>kpdm1</td><td class=\"file\">a.log</td></tr>",
                         records),
               std::string::npos);
-    EXPECT_NE(page.find("<tr><th scope=\"row\">Most frags with hmg</th><td class=\"num\">2</td>"
-                        "<td class=\"name\">Alice</td><td>(none)</td><td>b.log</td></tr>",
-                        records),
-              std::string::npos);
+    EXPECT_NE(
+        page.find("<tr><th scope=\"row\">Most frags with hmg</th><td class=\"num\">2</td>"
+                  "<td class=\"name\">Alice</td><td>(none)</td><td class=\"file\">b.log</td></tr>",
+                  records),
+        std::string::npos);
     EXPECT_NE(page.find("<a href=\"#records\">Records</a>"), std::string::npos);
 }
 

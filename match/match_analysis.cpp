@@ -251,8 +251,10 @@ bool MatchSummary::Hidden(const std::string& name) {
 }
 
 bool MatchSummary::Add(Match& match) {
-    std::erase_if(match.players, [this](const PlayerStats& player) { return Hidden(player.name); });
+    LeavePlayersOut(match, [this](const PlayerStats& player) { return Hidden(player.name); });
     if (match.players.empty()) return false;
+    rivals_.Add(match);
+    records_.Add(match);
     for (const PlayerStats& player : match.players) {
         auto row = totals_.find(player.name);
         if (row == totals_.end()) {
@@ -273,6 +275,7 @@ std::vector<TotalsRow> MatchSummary::Totals() const {
     rows.reserve(totals_.size());
     for (const auto& [name, row] : totals_) rows.push_back(row);
     std::sort(rows.begin(), rows.end(), RanksBefore<TotalsRow>);
+    rivals_.Fill(rows);
     return rows;
 }
 
@@ -283,6 +286,7 @@ MatchStats Summarize(std::vector<Match> matches, const std::vector<std::string>&
         if (summary.Add(match)) stats.matches.push_back(std::move(match));
     }
     stats.totals = summary.Totals();
+    stats.records = summary.Records();
     return stats;
 }
 

@@ -14,6 +14,8 @@
 #include "match/line_rules.h"
 #include "match/log_lines.h"
 #include "match/match_stats.h"
+#include "match/records.h"
+#include "match/rivals.h"
 
 namespace ostrel::match {
 
@@ -45,18 +47,21 @@ void AnalyzeMatchText(std::string_view text, std::string_view file_label,
 
 // Sums up matches one at a time: leaves out the players whose displayed name matches one of
 // the hide globs (see GlobMatches), the others' numbers as they are, and adds up every
-// player's totals. Its memory grows with the players, not with the matches.
+// player's totals, rivals and the records. Its memory grows with the players, not with the
+// matches.
 class MatchSummary {
   public:
     explicit MatchSummary(std::vector<std::string> hide_globs = {});
 
-    // Leaves the hidden players out of match and counts the others. False when no player is
-    // left: such a match is not shown.
+    // Leaves the hidden players out of match, sets the others' rivals and counts them. False
+    // when no player is left: such a match is not shown.
     bool Add(Match& match);
     // How many matches were shown.
     std::size_t shown() const { return shown_; }
     // Every shown player's totals, ranked.
     std::vector<TotalsRow> Totals() const;
+    // The records over the matches shown.
+    std::vector<Record> Records() const { return records_.Rows(); }
 
   private:
     bool Hidden(const std::string& name);
@@ -64,10 +69,13 @@ class MatchSummary {
     std::vector<std::string> hide_globs_;
     std::unordered_map<std::string, bool, NameHash, std::equal_to<>> hidden_;  // decided once
     std::unordered_map<std::string, TotalsRow, NameHash, std::equal_to<>> totals_;
+    RivalCounts rivals_;
+    RecordBook records_;
     std::size_t shown_ = 0;
 };
 
-// All matches at once through MatchSummary: the shown matches and the ranked totals.
+// All matches at once through MatchSummary: the shown matches, the ranked totals and the
+// records.
 MatchStats Summarize(std::vector<Match> matches, const std::vector<std::string>& hide_globs = {});
 
 }  // namespace ostrel::match

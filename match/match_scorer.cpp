@@ -66,18 +66,6 @@ void MatchScorer::Start(std::string_view map, bool by_loading) {
 void MatchScorer::Close() {
     if (has_events_) {
         std::vector<PlayerStats>& players = match_.players;
-        if (wants_victims_) {
-            for (std::size_t killer = 0; killer < players.size(); ++killer) {
-                const std::vector<Count>& row = victims_[killer];
-                for (std::size_t victim = 0; victim < row.size(); ++victim) {
-                    if (row[victim] != 0)
-                        players[killer].fragged[players[victim].name] = row[victim];
-                }
-            }
-            for (const auto& [pair, frags] : far_victims_) {
-                players[pair >> 32].fragged[players[pair & 0xFFFFFFFFU].name] = frags;
-            }
-        }
         // Ranked by moving each player once, not by sorting the players themselves.
         std::vector<std::uint32_t>& ranked = ranked_;
         ranked.resize(players.size());
@@ -89,6 +77,22 @@ void MatchScorer::Close() {
         shown.file = match_.file;
         shown.map = std::move(match_.map);
         shown.started = std::move(match_.started);
+        // Who fragged whom by ranked places, and by name where the sink reads it.
+        std::vector<std::uint32_t>& place = places_;
+        place.resize(players.size());
+        for (std::uint32_t r = 0; r < ranked.size(); ++r) place[ranked[r]] = r;
+        shown.frags.reserve(pairs_);
+        const auto add = [&](std::size_t killer, std::size_t victim, Count frags) {
+            shown.frags.push_back({place[killer], place[victim], frags});
+            if (wants_victims_) players[killer].fragged[players[victim].name] = frags;
+        };
+        for (std::size_t killer = 0; killer < players.size(); ++killer) {
+            const std::vector<Count>& row = victims_[killer];
+            for (std::size_t victim = 0; victim < row.size(); ++victim) {
+                if (row[victim] != 0) add(killer, victim, row[victim]);
+            }
+        }
+        for (const auto& [pair, frags] : far_victims_) add(pair >> 32, pair & 0xFFFFFFFFU, frags);
         shown.players.reserve(players.size());
         for (const std::uint32_t p : ranked) shown.players.push_back(std::move(players[p]));
         sink_.Add(std::move(shown));
@@ -101,8 +105,8 @@ void MatchScorer::Close() {
     for (const std::uint32_t id : ids_in_match_) number_of_id_[id] = 0;
     ids_in_match_.clear();
     streaks_.clear();
-    victims_.clear();
     far_victims_.clear();
+    pairs_ = 0;
 }
 
 void MatchScorer::Event() {
@@ -124,7 +128,12 @@ std::uint32_t MatchScorer::AddPlayer(std::uint32_t id) {
     number_of_id_[id] = number + 1;
     ids_in_match_.push_back(id);
     streaks_.push_back(0);
-    if (wants_victims_) victims_.emplace_back();
+    // A row per player number, kept from match to match with its room.
+    if (victims_.size() == number) {
+        victims_.emplace_back();
+    } else {
+        victims_[number].clear();
+    }
     return number;
 }
 
@@ -134,7 +143,7 @@ void MatchScorer::Kill(std::uint32_t victim, std::uint32_t killer, Weapon weapon
     ++fragger.frags;
     ++fragger.weapons[static_cast<std::size_t>(weapon)];
     fragger.best_streak = std::max(fragger.best_streak, ++streaks_[killer]);
-    if (wants_victims_) CountVictim(killer, victim);
+    CountVictim(killer, victim);
     ++match_.players[victim].deaths;
     streaks_[victim] = 0;
 }
@@ -143,9 +152,9 @@ void MatchScorer::CountVictim(std::uint32_t killer, std::uint32_t victim) {
     if (victim < kNearVictims) {
         std::vector<Count>& row = victims_[killer];
         if (row.size() <= victim) row.resize(victim + std::size_t{1}, 0);
-        ++row[victim];
-    } else {
-        ++far_victims_[std::uint64_t{killer} << 32 | victim];
+        if (row[victim]++ == 0) ++pairs_;
+    } else if (far_victims_[std::uint64_t{killer} << 32 | victim]++ == 0) {
+        ++pairs_;
     }
 }
 

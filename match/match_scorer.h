@@ -38,7 +38,6 @@ class MatchScorer {
     [[gnu::noinline]] std::uint32_t AddPlayer(std::uint32_t id);
     void Kill(std::uint32_t victim, std::uint32_t killer, Weapon weapon);
     void SelfDeath(std::uint32_t player, bool suicide);
-    // Only where the sink reads who fragged whom.
     void CountVictim(std::uint32_t killer, std::uint32_t victim);
 
     MatchSink& sink_;
@@ -55,11 +54,14 @@ class MatchScorer {
     std::vector<std::uint32_t> ids_in_match_;  // by player number
     std::vector<Count> streaks_;
     std::vector<std::uint32_t> ranked_;  // player numbers in ranked order, made at a match's end
+    std::vector<std::uint32_t> places_;  // by player number: the place in ranked_
     // Who fragged whom: a row per killer over the first kNearVictims players, which is every
     // player of a usual match, and the rest by pair, so that memory follows the frags.
     static constexpr std::uint32_t kNearVictims = 64;
-    std::vector<std::vector<Count>> victims_;               // [killer][victim]: frags
+    std::vector<std::vector<Count>> victims_;  // [killer][victim]: frags; rows past the players
+                                               // are left from earlier matches
     std::unordered_map<std::uint64_t, Count> far_victims_;  // killer << 32 | victim: frags
+    std::size_t pairs_ = 0;                                 // pairs with frags in the two
 
     // The first date since the last event or match start: it dates the match it lies in if
     // that match has no date yet when its next event comes, else the next match.

@@ -2,6 +2,8 @@
 
 #include <array>
 #include <charconv>
+#include <utility>
+#include <vector>
 
 namespace ostrel::match {
 
@@ -16,6 +18,26 @@ std::optional<Weapon> FavouriteWeapon(const PlayerStats& player) {
         }
     }
     return favourite;
+}
+
+void LeavePlayersOut(Match& match, const std::function<bool(const PlayerStats&)>& left_out) {
+    constexpr auto kGone = static_cast<std::uint32_t>(-1);
+    std::vector<std::uint32_t> place(match.players.size(), kGone);
+    std::uint32_t kept = 0;
+    for (std::size_t p = 0; p < match.players.size(); ++p) {
+        if (left_out(match.players[p])) continue;
+        place[p] = kept;
+        if (p != kept) match.players[kept] = std::move(match.players[p]);
+        ++kept;
+    }
+    if (kept == match.players.size()) return;
+    match.players.resize(kept);
+    std::size_t pairs = 0;
+    for (const PairFrags& pair : match.frags) {
+        const PairFrags moved{place[pair.killer], place[pair.victim], pair.frags};
+        if (moved.killer != kGone && moved.victim != kGone) match.frags[pairs++] = moved;
+    }
+    match.frags.resize(pairs);
 }
 
 std::string FormatKillDeath(Count frags, Count deaths) {

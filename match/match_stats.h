@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -19,6 +20,13 @@ namespace ostrel::match {
 
 using Count = std::int64_t;
 
+// A player's rival: the player who fragged them most (their nemesis) or whom they fragged most
+// (their favourite victim), with those frags.
+struct Rival {
+    std::string name;  // bytes, as in the log
+    Count frags = 0;
+};
+
 // One player in one match.
 struct PlayerStats {
     std::string name;  // the log's bytes; decoded only for display
@@ -28,6 +36,9 @@ struct PlayerStats {
     Count best_streak = 0;  // most frags in a row without a death in between
     std::array<Count, kWeaponCount> weapons{};
     std::map<std::string, Count> fragged;  // victim's name (bytes) -> frags on that victim
+    // Among the players shown; set by FindRivals (see rivals.h).
+    std::optional<Rival> nemesis;
+    std::optional<Rival> victim;
 
     Count Score() const { return frags - suicides; }
 };
@@ -39,12 +50,23 @@ std::optional<Weapon> FavouriteWeapon(const PlayerStats& player);
 // if the player had died once.
 std::string FormatKillDeath(Count frags, Count deaths);
 
+// Frags of one player of a match on another, by their places in Match::players.
+struct PairFrags {
+    std::uint32_t killer = 0;
+    std::uint32_t victim = 0;
+    Count frags = 0;
+};
+
 struct Match {
     std::string file;                    // as given by the user
     std::string map;                     // "" for the events before the first map start
     std::optional<std::string> started;  // e.g. "Wed Feb 24 21:15:25 2021"
     std::vector<PlayerStats> players;    // ranked
+    std::vector<PairFrags> frags;        // who fragged whom: every pair with frags
 };
+
+// Leaves the players out that left_out says, and their frags.
+void LeavePlayersOut(Match& match, const std::function<bool(const PlayerStats&)>& left_out);
 
 // One player over all matches of all files.
 struct TotalsRow {
@@ -52,14 +74,29 @@ struct TotalsRow {
     Count frags = 0;
     Count deaths = 0;
     Count suicides = 0;
-    Count matches = 0;  // matches played
+    Count matches = 0;             // matches played
+    std::optional<Rival> nemesis;  // over all matches, among the players shown
+    std::optional<Rival> victim;
 
     Count Score() const { return frags - suicides; }
+};
+
+// The best of all matches at one thing, e.g. the most frags with the shotgun in one match.
+enum class RecordKind { LongestStreak, MostFrags, WeaponFrags };
+
+struct Record {
+    RecordKind kind = RecordKind::MostFrags;
+    Weapon weapon = Weapon::Pipe;  // for WeaponFrags
+    Count count = 0;
+    std::string name;  // who, bytes as in the log
+    std::string map;   // where: the match's map and file
+    std::string file;
 };
 
 struct MatchStats {
     std::vector<Match> matches;
     std::vector<TotalsRow> totals;  // ranked
+    std::vector<Record> records;    // see RecordBook
 };
 
 // Receives each match of a log, ranked, as soon as it ends: a long log need not be held whole.
@@ -67,8 +104,8 @@ class MatchSink {
   public:
     virtual ~MatchSink() = default;
     virtual void Add(Match&& match) = 0;
-    // False where nobody reads who fragged whom: PlayerStats::fragged is then left empty,
-    // which saves building it for every match of a long log.
+    // False where nobody reads who fragged whom by name: PlayerStats::fragged is then left
+    // empty, which saves building it for every match of a long log (Match::frags is made).
     virtual bool WantsVictims() const { return true; }
 };
 

@@ -1,6 +1,7 @@
 #include "report/json_output.h"
 
 #include <cstddef>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "report/ranking.h"
@@ -68,22 +69,33 @@ std::string Dumped(const Json& value, std::size_t depth) {
     return out;
 }
 
-// A ranking row's columns that the JSON shows, in its order.
-Json RankingObject(const std::vector<RankingColumn>& columns, const RankingRow& row) {
-    Json object = Json::object();
+// A ranking row's columns that the JSON shows, in its order, those placed in [from, to).
+void AddColumns(Json& object, const std::vector<RankingColumn>& columns, const RankingRow& row,
+                int from = 0, int to = std::numeric_limits<int>::max()) {
     for (const RankingColumn& column : columns) {
+        if (column.json_place < from || column.json_place >= to) continue;
         if (column.stat == Stat::Name) {
             object[column.key] = ShownName(*row.name);
+        } else if (column.stat == Stat::Nemesis || column.stat == Stat::Victim) {
+            const match::Rival* rival = RivalOf(row, column.stat);
+            object[column.key] = rival ? Json(ShownName(rival->name)) : Json(nullptr);
         } else {
             object[column.key] = CountOf(row, column.stat);
         }
     }
+}
+
+Json RankingObject(const std::vector<RankingColumn>& columns, const RankingRow& row) {
+    Json object = Json::object();
+    AddColumns(object, columns, row);
     return object;
 }
 
 Json PlayerObject(const std::vector<RankingColumn>& columns, const match::PlayerStats& player,
                   Count rank) {
-    Json object = RankingObject(columns, RankingRow::Of(player, rank));
+    const RankingRow row = RankingRow::Of(player, rank);
+    Json object = Json::object();
+    AddColumns(object, columns, row, 0, kJsonAfterWeapons);
     Json weapons = Json::object();
     for (const match::Weapon weapon : match::kWeapons) {
         weapons[match::WeaponKey(weapon)] = player.weapons[static_cast<std::size_t>(weapon)];
@@ -96,6 +108,20 @@ Json PlayerObject(const std::vector<RankingColumn>& columns, const match::Player
         sum = sum.is_null() ? frags : sum.get<Count>() + frags;
     }
     object["fragged"] = std::move(fragged);
+    AddColumns(object, columns, row, kJsonAfterWeapons);
+    return object;
+}
+
+Json RecordObject(const match::Record& record, FileLabel& label) {
+    Json object = Json::object();
+    object["record"] = RecordKey(record);
+    object["weapon"] = record.kind == match::RecordKind::WeaponFrags
+                           ? Json(match::WeaponKey(record.weapon))
+                           : Json(nullptr);
+    object["count"] = record.count;
+    object["name"] = ShownName(record.name);
+    object["map"] = ShownName(record.map);
+    object["file"] = label(record.file);
     return object;
 }
 
@@ -119,7 +145,8 @@ class JsonWriter final : public MatchWriter {
         return out + Dumped(object, 2);
     }
 
-    std::string End(const std::vector<match::TotalsRow>& totals) override {
+    std::string End(const std::vector<match::TotalsRow>& totals,
+                    const std::vector<match::Record>& records) override {
         const std::vector<RankingColumn> columns = ColumnsOf(kInJson, true);
         Json players = Json::array();
         for (const RankingRow& row : RankingRows(totals)) {
@@ -127,8 +154,12 @@ class JsonWriter final : public MatchWriter {
         }
         Json object = Json::object();
         object["players"] = std::move(players);
+        Json listed = Json::array();
+        for (const match::Record& record : records) listed.push_back(RecordObject(record, label_));
         std::string out = opened_ ? "\n  ],\n  " : std::string(kMatchesOpen) + "],\n  ";
-        return out + "\"totals\": " + Dumped(object, 1) + "\n}\n";
+        out += "\"totals\": " + Dumped(object, 1) + ",\n  \"records\": ";
+        Lay(out, listed, 1, true);  // a record a line, as a player
+        return out + "\n}\n";
     }
 
   private:

@@ -107,12 +107,12 @@ int ReportMatches(const std::vector<std::string>& files, const ostrel::MatchForm
             Complain(printer.found() > 0 ? "every player is hidden" : "no kills or deaths found");
         }
         if (format.written_without_matches) {
-            writer->WriteEnd(printer.summary().Totals(), Write);
+            writer->WriteEnd(printer.summary().Totals(), printer.summary().Records(), Write);
             Flushed();
         }
         return kExitNoTable;
     }
-    writer->WriteEnd(printer.summary().Totals(), Write);
+    writer->WriteEnd(printer.summary().Totals(), printer.summary().Records(), Write);
     return Flushed() ? kExitTable : kExitNoTable;
 }
 

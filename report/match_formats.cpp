@@ -22,13 +22,16 @@ std::unique_ptr<MatchWriter> WholeDocument() {
             stats_.matches.push_back(match);
             return {};
         }
-        std::string End(const std::vector<match::TotalsRow>& totals) override {
+        std::string End(const std::vector<match::TotalsRow>& totals,
+                        const std::vector<match::Record>& records) override {
             std::string document;
-            WriteEnd(totals, [&document](std::string_view piece) { document += piece; });
+            WriteEnd(totals, records, [&document](std::string_view piece) { document += piece; });
             return document;
         }
-        void WriteEnd(const std::vector<match::TotalsRow>& totals, const Pieces& write) override {
+        void WriteEnd(const std::vector<match::TotalsRow>& totals,
+                      const std::vector<match::Record>& records, const Pieces& write) override {
             stats_.totals = totals;
+            stats_.records = records;
             Write(stats_, write);
         }
 

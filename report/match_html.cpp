@@ -52,7 +52,7 @@ Markup StyleSheet() {
     css += R"css(*{box-sizing:border-box}
 body{margin:0;background:var(--form);color:var(--pale);
 font:15px/1.4 Tahoma,Verdana,"DejaVu Sans",sans-serif}
-main{max-width:62rem;margin:0 auto;padding:1rem}
+main{max-width:80rem;margin:0 auto;padding:1rem}
 h1{font-size:1.6rem;margin:.2rem 0 .4rem}
 h2{font-size:1.3rem;margin:0 0 .3rem}
 h3{font-size:1.05rem;margin:1.2rem 0 .4rem}
@@ -71,6 +71,8 @@ tbody tr:nth-child(even){background:var(--odd)}
 tbody th{font-weight:normal;color:var(--pale)}
 .num{text-align:right;font-variant-numeric:tabular-nums}
 .name{color:var(--pale)}
+.sortable td.name{position:sticky;left:0;background:inherit}
+.records tbody th{white-space:normal}
 .js th.sort{cursor:pointer;user-select:none}
 .js th.sort::after{content:" \2195";opacity:.45}
 .js th[aria-sort=ascending]::after{content:" \25B2";opacity:1}
@@ -208,6 +210,13 @@ void AppendRanking(Markup& out, const Markup& table_class, bool totals,
                         (row.favourite ? EscapeHtml(match::WeaponKey(*row.favourite)) : Markup()) +
                         "</td>";
                     break;
+                case Stat::Nemesis:
+                case Stat::Victim: {
+                    const match::Rival* rival = RivalOf(row, column.stat);
+                    out += "<td class=\"rival\">" +
+                           (rival ? EscapeHtml(RivalText(*rival)) : Markup()) + "</td>";
+                    break;
+                }
                 default:
                     out += NumberCell(CountOf(row, column.stat));
             }
@@ -354,6 +363,27 @@ void AppendTotals(Markup& out, const MatchStats& stats) {
     out += "</section>\n";
 }
 
+// The records over all matches: what, how many, who, where.
+void AppendRecords(Markup& out, const std::vector<match::Record>& records) {
+    out += "<section id=\"records\">\n<h2>Records</h2>\n";
+    if (records.empty()) {
+        out += "<p>No frags, no records.</p>\n</section>\n";
+        return;
+    }
+    out +=
+        "<div class=\"scroll\"><table class=\"records\"><thead><tr><th "
+        "scope=\"col\">Record</th><th class=\"num\" scope=\"col\">Count</th><th "
+        "scope=\"col\">Name</th><th scope=\"col\">Map</th><th "
+        "scope=\"col\">File</th></tr></thead><tbody>\n";
+    for (const match::Record& record : records) {
+        out += "<tr><th scope=\"row\">" + EscapeHtml(RecordTitle(record)) + "</th>" +
+               NumberCell(record.count) + "<td class=\"name\">" + NameText(record.name) +
+               "</td><td>" + EscapeHtml(MapText(record.map)) + "</td><td class=\"file\">" +
+               EscapeHtml(record.file) + "</td></tr>\n";
+    }
+    out += "</tbody></table></div>\n</section>\n";
+}
+
 // The files in the order they first appear, for the page's title.
 std::vector<std::string> Files(const MatchStats& stats) {
     std::vector<std::string> files;
@@ -404,7 +434,9 @@ void WriteMatchHtml(const MatchStats& stats, const std::function<void(std::strin
                    (match.started ? " \xC2\xB7 " + EscapeHtml(*match.started) : Markup()) +
                    "</li>\n";
         }
-        out += "<li><a href=\"#totals\">Totals</a></li>\n</ol></nav>\n";
+        out +=
+            "<li><a href=\"#totals\">Totals</a></li>\n<li><a "
+            "href=\"#records\">Records</a></li>\n</ol></nav>\n";
     }
     out += "</header>\n";
     for (std::size_t i = 0; i < stats.matches.size(); ++i) {
@@ -412,6 +444,7 @@ void WriteMatchHtml(const MatchStats& stats, const std::function<void(std::strin
         if (out.str().size() >= kPiece) hand_on(out);
     }
     AppendTotals(out, stats);
+    AppendRecords(out, stats.records);
     out += "<footer>Written by Ostrel " + version +
            ". Click a column's title to sort the table by it.</footer>\n</main>\n<script>" +
            Markup(kSortScript) + "</script>\n</body>\n</html>\n";

@@ -10,8 +10,9 @@
 
 namespace ostrel {
 
-// The whole page: per match the map, file and start time, the ranked table, a score chart,
-// who fragged whom and the frags by weapon; then the totals with a chart.
+// The whole page: per match the map, file and start time, the ranked table (with the rivals), a
+// score chart,
+// who fragged whom and the frags by weapon; then the totals with a chart, and the records.
 std::string FormatMatchHtml(const match::MatchStats& stats);
 // The same page handed to write in pieces as it is made, a match or so at a time, so that a long
 // log's page is never held whole.

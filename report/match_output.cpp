@@ -1,6 +1,7 @@
 #include "report/match_output.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -42,15 +43,25 @@ void WriteNumberBefore(char* end, Count number) {
 struct Cell {
     Count number = 0;
     std::string_view text;
-    std::size_t width = 0;
+    std::size_t width = 0;  // with the count after the words
     bool is_number = true;
     bool left = false;
+    bool counted = false;  // words with number after them: "Ann (3)"
 
-    static Cell Number(Count value) { return {value, {}, Digits(value), true, false}; }
+    static Cell Number(Count value) { return {value, {}, Digits(value), true, false, false}; }
     static Cell Words(std::string_view words, std::size_t width) {
-        return {0, words, width, false, true};
+        return {0, words, width, false, true, false};
     }
-    static Cell NumberText(std::string_view text) { return {0, text, text.size(), false, false}; }
+    static Cell CountedWords(std::string_view words, std::size_t width, Count count) {
+        return {count, words, width + Digits(count) + 3, false, true, true};
+    }
+    static Cell NumberText(std::string_view text) {
+        return {0, text, text.size(), false, false, false};
+    }
+    // The bytes the cell takes beyond its width on screen.
+    std::size_t Extra() const {
+        return is_number ? 0 : text.size() + (counted ? Digits(number) + 3 : 0) - width;
+    }
 };
 
 // A table whose words are left-aligned and numbers right-aligned, two spaces apart, without
@@ -92,9 +103,7 @@ class TextTable {
         std::size_t row_room = 2 * columns - 1;
         for (std::size_t c = 0; c < columns; ++c) row_room += widths_[c];
         std::size_t room = rows * row_room;
-        for (const Cell& cell : cells_) {
-            if (!cell.is_number) room += cell.text.size() - cell.width;
-        }
+        for (const Cell& cell : cells_) room += cell.Extra();
         // Filled with spaces first: the padding and the gaps between cells are then there.
         const std::size_t filled = out.size();
         out.resize(filled + room, ' ');
@@ -111,7 +120,16 @@ class TextTable {
                 } else {
                     const std::size_t pad = width - cell.width;
                     std::memcpy(cell.left ? to : to + pad, cell.text.data(), cell.text.size());
-                    to += cell.text.size() + (cell.left && last ? 0 : pad);
+                    to += cell.left ? cell.text.size() : pad + cell.text.size();
+                    if (cell.counted) {
+                        // " (3)": the space is there already.
+                        to[1] = '(';
+                        const std::size_t digits = Digits(cell.number);
+                        WriteNumberBefore(to + 2 + digits, cell.number);
+                        to[2 + digits] = ')';
+                        to += 3 + digits;
+                    }
+                    to += cell.left && !last ? pad : 0;
                 }
                 to += last ? 0 : 2;
             }
@@ -141,9 +159,12 @@ class RankingTable {
         if (rows_ == names_.size()) {
             names_.emplace_back();
             kill_death_.emplace_back();
+            rivals_.emplace_back();
+            rivals_.emplace_back();
         }
         std::string& scratch = names_[rows_];
         std::string& kill_death = kill_death_[rows_];
+        std::string* rival_text = &rivals_[2 * rows_];
         ++rows_;
         for (const RankingColumn& column : columns_) {
             switch (column.stat) {
@@ -160,6 +181,18 @@ class RankingTable {
                     const std::string_view weapon =
                         row.favourite ? match::WeaponKey(*row.favourite) : "-";
                     table_.Add(Cell::Words(weapon, weapon.size()));
+                    break;
+                }
+                case Stat::Nemesis:
+                case Stat::Victim: {
+                    const match::Rival* rival = RivalOf(row, column.stat);
+                    if (rival != nullptr) {
+                        const std::string_view name = ShownName(rival->name, *rival_text);
+                        table_.Add(Cell::CountedWords(name, Width(name), rival->frags));
+                    } else {
+                        table_.Add(Cell::Words("-", 1));
+                    }
+                    ++rival_text;
                     break;
                 }
                 default:
@@ -179,14 +212,36 @@ class RankingTable {
 
     std::vector<RankingColumn> columns_;
     TextTable table_;
-    // A name's shown text where it differs from its bytes, and a K/D, per row: a deque, so that
-    // the cells' views stay put while rows are added.
+    // A name's shown text where it differs from its bytes, a K/D and two rivals' names, per row:
+    // a deque, so that the cells' views stay put while rows are added.
     std::deque<std::string> names_;
     std::deque<std::string> kill_death_;
+    std::deque<std::string> rivals_;
     std::size_t rows_ = 0;
 };
 
-// Per match a header line and its table, then the totals.
+// The records as a table of their own.
+void AppendRecords(std::string& out, const std::vector<match::Record>& records) {
+    out += "\nRecords\n";
+    TextTable table({"Record", "Count", "Name", "Map", "File"});
+    // Each record's texts, kept until the table is written.
+    std::vector<std::array<std::string, 4>> texts;
+    texts.reserve(records.size());
+    FileLabel label{FileLabel::Place::Terminal};
+    for (const match::Record& record : records) {
+        texts.push_back(
+            {RecordTitle(record), ShownName(record.name), MapText(record.map), label(record.file)});
+        const std::array<std::string, 4>& text = texts.back();
+        table.Add(Cell::Words(text[0], Width(text[0])));
+        table.Add(Cell::Number(record.count));
+        for (std::size_t t = 1; t < text.size(); ++t) {
+            table.Add(Cell::Words(text[t], Width(text[t])));
+        }
+    }
+    table.AppendTo(out);
+}
+
+// Per match a header line and its table, then the totals and the records.
 class TextWriter final : public MatchWriter {
   public:
     bool WantsVictims() const override { return false; }
@@ -202,12 +257,14 @@ class TextWriter final : public MatchWriter {
         return out;
     }
 
-    std::string End(const std::vector<TotalsRow>& totals) override {
+    std::string End(const std::vector<TotalsRow>& totals,
+                    const std::vector<match::Record>& records) override {
         std::string out =
             "Totals over " + std::to_string(matches_) + (matches_ == 1 ? " match\n" : " matches\n");
         RankingTable table(true);
         for (const RankingRow& row : RankingRows(totals)) table.Add(row);
         table.AppendTo(out);
+        if (!records.empty()) AppendRecords(out, records);
         return out;
     }
 
@@ -230,7 +287,8 @@ std::string CsvHeader() {
     return out + '\n';
 }
 
-// The header, then a row per player and match; the totals have no place in the rows.
+// The header, then a row per player and match; the totals and the records have no place in the
+// rows.
 class CsvWriter final : public MatchWriter {
   public:
     bool WantsVictims() const override { return false; }
@@ -253,6 +311,9 @@ class CsvWriter final : public MatchWriter {
                 out += ',';
                 if (column.stat == Stat::Name) {
                     AppendCsvText(out, ShownName(player.name, scratch));
+                } else if (column.stat == Stat::Nemesis || column.stat == Stat::Victim) {
+                    const match::Rival* rival = RivalOf(row, column.stat);
+                    if (rival != nullptr) AppendCsvText(out, ShownName(rival->name, scratch));
                 } else {
                     AppendNumber(out, CountOf(row, column.stat));
                 }
@@ -266,7 +327,7 @@ class CsvWriter final : public MatchWriter {
         return out;
     }
 
-    std::string End(const std::vector<TotalsRow>&) override {
+    std::string End(const std::vector<TotalsRow>&, const std::vector<match::Record>&) override {
         return header_written_ ? std::string() : CsvHeader();
     }
 

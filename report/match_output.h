@@ -17,20 +17,23 @@ namespace ostrel {
 class MatchWriter {
   public:
     virtual ~MatchWriter() = default;
-    // False for a format that shows nobody's victims (see MatchSink::WantsVictims).
+    // False for a format that shows nobody's victims by name (see MatchSink::WantsVictims).
     virtual bool WantsVictims() const { return true; }
     // The text of the next match to show (the first one also opens the output).
     virtual std::string Next(const match::Match& match) = 0;
-    // The text that ends the output: the totals over the matches shown.
-    virtual std::string End(const std::vector<match::TotalsRow>& totals) = 0;
+    // The text that ends the output: the totals and the records over the matches shown.
+    virtual std::string End(const std::vector<match::TotalsRow>& totals,
+                            const std::vector<match::Record>& records) = 0;
     // The same text handed to write; a writer whose end is long hands it on in pieces.
     virtual void WriteEnd(const std::vector<match::TotalsRow>& totals,
+                          const std::vector<match::Record>& records,
                           const std::function<void(std::string_view)>& write) {
-        write(End(totals));
+        write(End(totals, records));
     }
 };
 
-// Per match a header line (file, map, started) and its ranked table, then the totals.
+// Per match a header line (file, map, started) and its ranked table, then the totals and the
+// records.
 std::unique_ptr<MatchWriter> MakeMatchTextWriter();
 // One row per player and match, with the frags of each weapon; quoted as RFC 4180 asks.
 std::unique_ptr<MatchWriter> MakeMatchCsvWriter();

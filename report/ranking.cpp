@@ -16,6 +16,8 @@ RankingRow Counts(const Ranked& ranked, match::Count rank) {
     row.frags = ranked.frags;
     row.deaths = ranked.deaths;
     row.suicides = ranked.suicides;
+    row.nemesis = ranked.nemesis ? &*ranked.nemesis : nullptr;
+    row.victim = ranked.victim ? &*ranked.victim : nullptr;
     return row;
 }
 
@@ -62,12 +64,42 @@ match::Count CountOf(const RankingRow& row, Stat stat) {
             return row.best_streak;
         case Stat::Matches:
             return row.matches;
+        case Stat::NemesisFrags:
+            return row.nemesis ? row.nemesis->frags : 0;
+        case Stat::VictimFrags:
+            return row.victim ? row.victim->frags : 0;
         case Stat::Name:
         case Stat::KillDeath:
         case Stat::Favourite:
+        case Stat::Nemesis:
+        case Stat::Victim:
             break;
     }
     return 0;
+}
+
+const match::Rival* RivalOf(const RankingRow& row, Stat stat) {
+    return stat == Stat::Nemesis ? row.nemesis : stat == Stat::Victim ? row.victim : nullptr;
+}
+
+namespace {
+
+const RecordKindText& TextOf(const match::Record& record) {
+    return *std::find_if(
+        kRecordKinds.begin(), kRecordKinds.end(),
+        [&record](const RecordKindText& kind) { return kind.kind == record.kind; });
+}
+
+}  // namespace
+
+std::string RecordTitle(const match::Record& record) {
+    std::string title(TextOf(record).title);
+    if (record.kind == match::RecordKind::WeaponFrags) title += match::WeaponKey(record.weapon);
+    return title;
+}
+
+std::string_view RecordKey(const match::Record& record) {
+    return TextOf(record).key;
 }
 
 std::string KillDeathText(const RankingRow& row) {

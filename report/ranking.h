@@ -24,6 +24,10 @@ enum class Stat {
     BestStreak,
     Matches,
     Favourite,
+    Nemesis,  // the name, in the text and on the page with the frags: "Ann (3)"
+    NemesisFrags,
+    Victim,
+    VictimFrags,
 };
 
 // The outputs, as bits of RankingColumn::match and RankingColumn::totals.
@@ -44,8 +48,12 @@ struct RankingColumn {
     int json_place;          // the JSON lists the counts before the score: its order, from 1
 };
 
+// A match's player in the JSON has the columns up to this place, then its weapons and whom it
+// fragged, then the rest: keys are only ever added after the earlier ones.
+inline constexpr int kJsonAfterWeapons = 10;
+
 // In the order of the text, the CSV and the page.
-inline constexpr std::array<RankingColumn, 10> kRankingColumns = {{
+inline constexpr std::array<RankingColumn, 14> kRankingColumns = {{
     {Stat::Rank, "Rank", "rank", true, kInText | kInCsv | kInPage, kInText | kInPage, 0},
     {Stat::Name, "Name", "name", false, kInText | kInCsv | kInJson | kInPage,
      kInText | kInJson | kInPage, 1},
@@ -62,6 +70,12 @@ inline constexpr std::array<RankingColumn, 10> kRankingColumns = {{
      6},
     {Stat::Matches, "Matches", "matches", true, 0, kInText | kInJson | kInPage, 6},
     {Stat::Favourite, "Favourite weapon", "", false, kInText | kInPage, 0, 0},
+    {Stat::Nemesis, "Nemesis", "nemesis", false, kInText | kInCsv | kInJson | kInPage,
+     kInText | kInJson | kInPage, 11},
+    {Stat::NemesisFrags, "", "nemesis_frags", true, kInCsv | kInJson, kInJson, 12},
+    {Stat::Victim, "Favourite victim", "victim", false, kInText | kInCsv | kInJson | kInPage,
+     kInText | kInJson | kInPage, 13},
+    {Stat::VictimFrags, "", "victim_frags", true, kInCsv | kInJson, kInJson, 14},
 }};
 
 // One row of a ranking, a match's player or a totals row, as the columns read it.
@@ -75,6 +89,8 @@ struct RankingRow {
     match::Count best_streak = 0;
     match::Count matches = 0;
     std::optional<match::Weapon> favourite;
+    const match::Rival* nemesis = nullptr;  // nullptr: none
+    const match::Rival* victim = nullptr;
 
     static RankingRow Of(const match::PlayerStats& player, match::Count rank);
     static RankingRow Of(const match::TotalsRow& row, match::Count rank);
@@ -94,8 +110,30 @@ std::vector<RankingRow> RankingRows(const std::vector<Ranked>& ranked) {
 // The columns that an output shows, in its order, for the totals or for a match.
 std::vector<RankingColumn> ColumnsOf(Shown output, bool totals);
 
-// The value of a column that holds a count (all but Name, KillDeath and Favourite).
+// The value of a column that holds a count (all but Name, KillDeath, Favourite, Nemesis and
+// Victim).
 match::Count CountOf(const RankingRow& row, Stat stat);
+
+// The rival of a Nemesis or Victim column; nullptr for none.
+const match::Rival* RivalOf(const RankingRow& row, Stat stat);
+
+// The records' titles and keys, in the text, on the page and in the JSON.
+struct RecordKindText {
+    match::RecordKind kind;
+    std::string_view title;  // a weapon's record: followed by the weapon's key
+    std::string_view key;
+};
+
+inline constexpr std::array<RecordKindText, 3> kRecordKinds = {{
+    {match::RecordKind::LongestStreak, "Longest streak", "longest_streak"},
+    {match::RecordKind::MostFrags, "Most frags in a match", "most_frags"},
+    {match::RecordKind::WeaponFrags, "Most frags with ", "weapon_frags"},
+}};
+
+// "Most frags with shotgun".
+std::string RecordTitle(const match::Record& record);
+// "longest_streak".
+std::string_view RecordKey(const match::Record& record);
 
 // "1.50": frags per death, as the text and the page show it.
 std::string KillDeathText(const RankingRow& row);

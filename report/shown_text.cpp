@@ -33,7 +33,15 @@ std::string_view ShownName(const std::string& bytes, std::string& scratch) {
 }
 
 std::string MapText(const match::Match& match) {
-    return match.map.empty() ? "(none)" : ShownName(match.map);
+    return MapText(match.map);
+}
+
+std::string MapText(std::string_view map) {
+    return map.empty() ? "(none)" : ShownName(map);
+}
+
+std::string RivalText(const match::Rival& rival) {
+    return ShownName(rival.name) + " (" + std::to_string(rival.frags) + ")";
 }
 
 const std::string& FileLabel::operator()(const std::string& file) {

@@ -22,6 +22,10 @@ std::string_view ShownName(const std::string& bytes, std::string& scratch);
 
 // The map of a match as shown: its name decoded, "(none)" for the events before the first map.
 std::string MapText(const match::Match& match);
+std::string MapText(std::string_view map);
+
+// A rival as the text and the page show it, the name with the frags: "Ann (3)".
+std::string RivalText(const match::Rival& rival);
 
 // A file's name as shown, made once for all its matches: the path as valid UTF-8; on a
 // terminal, with its control characters as U+FFFD as well (ShownUtf8), as in a name, so that

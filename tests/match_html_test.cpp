@@ -44,15 +44,23 @@ PlayerStats Player(std::string name, match::Count frags, match::Count deaths,
     return player;
 }
 
-// Two players who fragged each other, under the given names, in one match of the given file.
+// Two players who fragged each other, under the given names, in one match of the given file:
+// each the other's rival, and the first holds a record.
 MatchStats TwoPlayers(const std::string& name, const std::string& other, const std::string& file) {
     PlayerStats first = Player(name, 3, 1, 0);
     first.fragged[other] = 3;
+    first.nemesis = match::Rival{other, 1};
+    first.victim = match::Rival{other, 3};
     PlayerStats second = Player(other, 1, 3, 1);
     second.fragged[name] = 1;
+    second.nemesis = match::Rival{name, 3};
+    second.victim = match::Rival{name, 1};
     MatchStats stats;
-    stats.matches.push_back({file, "kpdm1", "Wed Feb 24 21:15:25 2021", {first, second}});
-    stats.totals = {{name, 3, 1, 0, 1}, {other, 1, 3, 1, 1}};
+    stats.matches.push_back(
+        {file, "kpdm1", "Wed Feb 24 21:15:25 2021", {first, second}, {{0, 1, 3}, {1, 0, 1}}});
+    stats.totals = {{name, 3, 1, 0, 1, first.nemesis, first.victim},
+                    {other, 1, 3, 1, 1, second.nemesis, second.victim}};
+    stats.records = {{match::RecordKind::MostFrags, Weapon::Pipe, 3, name, "kpdm1", file}};
     return stats;
 }
 
@@ -121,7 +129,12 @@ TEST_P(HostileNameTest, ShowsTheNameAsTextInCellsChartsAndAttributes) {
     const std::string shown(GetParam().shown);
     const std::string page = FormatMatchHtml(TwoPlayers(name, "Other", "a.log"));
 
-    EXPECT_EQ(CountOf(page, "<td class=\"name\">" + shown + "</td>"), 2U) << "ranking and totals";
+    EXPECT_EQ(CountOf(page, "<td class=\"name\">" + shown + "</td>"), 3U)
+        << "ranking, totals and records";
+    EXPECT_EQ(CountOf(page, "<td class=\"rival\">" + shown + " (3)</td>"), 2U)
+        << "the other's nemesis in the match and the totals";
+    EXPECT_EQ(CountOf(page, "<td class=\"rival\">" + shown + " (1)</td>"), 2U)
+        << "the other's favourite victim";
     EXPECT_EQ(CountOf(page, "title=\"" + shown + "\""), 1U) << "matrix column";
     EXPECT_EQ(CountOf(page, "<th scope=\"row\">1. " + shown + "</th>"), 1U) << "matrix row";
     EXPECT_EQ(CountOf(page, "<th scope=\"row\">" + shown + "</th>"), 1U) << "frags by weapon";
@@ -205,12 +218,17 @@ TEST(MatchHtmlTest, ShowsEveryMatchWithItsTablesAndChartsAndTheTotals) {
     alice.weapons[static_cast<std::size_t>(Weapon::Hmg)] = 2;
     alice.best_streak = 4;
     alice.fragged = {{"Bob", 5}};
+    alice.nemesis = match::Rival{"Bob", 2};
+    alice.victim = match::Rival{"Bob", 5};
     PlayerStats bob = Player("Bob", 2, 5, 3);  // score -1
     bob.fragged = {{"Alice", 2}};
     MatchStats stats;
-    stats.matches.push_back({"a.log", "kpdm1", "Wed Feb 24 21:15:25 2021", {alice, bob}});
-    stats.matches.push_back({"b.log", "", std::nullopt, {Player("Carol", 1, 0, 0)}});
-    stats.totals = {{"Alice", 5, 2, 1, 1}, {"Carol", 1, 0, 0, 1}, {"Bob", 2, 5, 3, 1}};
+    stats.matches.push_back({"a.log", "kpdm1", "Wed Feb 24 21:15:25 2021", {alice, bob}, {}});
+    stats.matches.push_back({"b.log", "", std::nullopt, {Player("Carol", 1, 0, 0)}, {}});
+    stats.totals = {
+        {"Alice", 5, 2, 1, 1, {}, {}}, {"Carol", 1, 0, 0, 1, {}, {}}, {"Bob", 2, 5, 3, 1, {}, {}}};
+    stats.records = {{match::RecordKind::LongestStreak, Weapon::Pipe, 4, "Alice", "kpdm1", "a.log"},
+                     {match::RecordKind::WeaponFrags, Weapon::Hmg, 2, "Alice", "", "b.log"}};
     const std::string page = FormatMatchHtml(stats);
 
     EXPECT_EQ(CountOf(page, "<section class=\"match\""), 2U);
@@ -221,12 +239,17 @@ TEST(MatchHtmlTest, ShowsEveryMatchWithItsTablesAndChartsAndTheTotals) {
     EXPECT_NE(page.find("<b>Started:</b> Wed Feb 24 21:15:25 2021"), std::string::npos);
     EXPECT_NE(page.find("<b>Started:</b> unknown"), std::string::npos);
 
-    // Alice's row: rank, name, score, frags, deaths, suicides, K/D, best streak, favourite.
+    // Alice's row: rank, name, score, frags, deaths, suicides, K/D, best streak, favourite,
+    // nemesis, favourite victim; Bob has none of those.
     const std::string kd = match::FormatKillDeath(5, 2);
     EXPECT_NE(page.find("<td class=\"num\">1</td><td class=\"name\">Alice</td><td "
                         "class=\"num\">4</td><td class=\"num\">5</td><td class=\"num\">2</td><td "
                         "class=\"num\">1</td><td class=\"num\" data-v=\"2.500000\">" +
-                        kd + "</td><td class=\"num\">4</td><td>rocket</td></tr>"),
+                        kd +
+                        "</td><td class=\"num\">4</td><td>rocket</td><td class=\"rival\">Bob "
+                        "(2)</td><td class=\"rival\">Bob (5)</td></tr>"),
+              std::string::npos);
+    EXPECT_NE(page.find("<td>tommygun</td><td class=\"rival\"></td><td class=\"rival\"></td></tr>"),
               std::string::npos);
     // A negative score draws its bar left of zero.
     EXPECT_NE(page.find("<rect class=\"neg\""), std::string::npos);
@@ -244,7 +267,7 @@ TEST(MatchHtmlTest, ShowsEveryMatchWithItsTablesAndChartsAndTheTotals) {
     const std::size_t alice_row = page.find(
         "<td class=\"num\">1</td><td class=\"name\">Alice</td><td class=\"num\">4</td><td "
         "class=\"num\">5</td><td class=\"num\">2</td><td class=\"num\">1</td><td "
-        "class=\"num\">1</td></tr>",
+        "class=\"num\">1</td><td class=\"rival\"></td><td class=\"rival\"></td></tr>",
         totals);
     const std::size_t carol_row =
         page.find("<td class=\"num\">2</td><td class=\"name\">Carol", totals);
@@ -253,6 +276,20 @@ TEST(MatchHtmlTest, ShowsEveryMatchWithItsTablesAndChartsAndTheTotals) {
     EXPECT_LT(alice_row, carol_row);
     EXPECT_LT(carol_row, bob_row);
     EXPECT_NE(bob_row, std::string::npos);
+
+    // The records after the totals, with the map "(none)" where a match had none.
+    const std::size_t records = page.find("<section id=\"records\">");
+    EXPECT_LT(totals, records);
+    EXPECT_NE(page.find("<tr><th scope=\"row\">Longest streak</th><td class=\"num\">4</td><td "
+                        "class=\"name\">Alice</td><td>kpdm1</td><td class=\"file\">a.log</td></tr>",
+                        records),
+              std::string::npos);
+    EXPECT_NE(
+        page.find("<tr><th scope=\"row\">Most frags with hmg</th><td class=\"num\">2</td>"
+                  "<td class=\"name\">Alice</td><td>(none)</td><td class=\"file\">b.log</td></tr>",
+                  records),
+        std::string::npos);
+    EXPECT_NE(page.find("<a href=\"#records\">Records</a>"), std::string::npos);
 }
 
 TEST(MatchHtmlTest, SumsFragsOnPlayersLeftOutOfThePage) {

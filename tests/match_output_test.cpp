@@ -22,7 +22,7 @@ std::string Format(std::string_view format, const match::MatchStats& stats) {
     const std::unique_ptr<MatchWriter> writer = found->make();
     std::string out;
     for (const match::Match& match : stats.matches) out += writer->Next(match);
-    return out + writer->End(stats.totals);
+    return out + writer->End(stats.totals, stats.records);
 }
 
 match::Match OneMatch(std::string file, std::string map, std::string player_name) {
@@ -42,7 +42,7 @@ match::MatchStats OneMatch() {
         stats.matches.emplace_back(OneMatch("a\n\"b\".log", "kpdm1", "Tab\tName"));
     // 0x81 and 0x83 are undefined in Windows-1250: both read as U+FFFD.
     match.players[0].fragged = {{"\x81", 1}, {"\x83", 2}};
-    stats.totals.push_back({match.players[0].name, 3, 0, 0, 1});
+    stats.totals.push_back({match.players[0].name, 3, 0, 0, 1, {}, {}});
     return stats;
 }
 
@@ -66,7 +66,9 @@ TEST(MatchOutputTest, JsonWrittenMatchByMatchIsLaidOutAPlayerALine) {
     match::MatchStats stats;
     stats.matches.push_back(OneMatch("b.log", "", "Other"));
     stats.matches.back().started = "Wed Feb 24 21:15:25 2021";
-    stats.totals.push_back({"Other", 3, 0, 0, 1});
+    stats.totals.push_back({"Other", 3, 0, 0, 1, {}, match::Rival{"Bob", 2}});
+    stats.records.push_back(
+        {match::RecordKind::WeaponFrags, match::Weapon::Rocket, 3, "Other", "", "b.log"});
     EXPECT_EQ(Format("json", stats),
               "{\n"
               "  \"matches\": [\n"
@@ -79,30 +81,38 @@ TEST(MatchOutputTest, JsonWrittenMatchByMatchIsLaidOutAPlayerALine) {
               "\"best_streak\":0,\"weapons\":{\"pipe\":0,\"crowbar\":0,\"pistol\":0,"
               "\"silencer\":0,\"shotgun\":0,\"tommygun\":0,\"flamethrower\":0,\"grenade\":0,"
               "\"grenade_splash\":0,\"rocket\":3,\"rocket_splash\":0,\"telefrag\":0,\"hmg\":0},"
-              "\"fragged\":{}}\n"
+              "\"fragged\":{},\"nemesis\":null,\"nemesis_frags\":0,\"victim\":null,"
+              "\"victim_frags\":0}\n"
               "      ]\n"
               "    }\n"
               "  ],\n"
               "  \"totals\": {\n"
               "    \"players\": [\n"
               "      {\"name\":\"Other\",\"frags\":3,\"deaths\":0,\"suicides\":0,\"score\":3,"
-              "\"matches\":1}\n"
+              "\"matches\":1,\"nemesis\":null,\"nemesis_frags\":0,\"victim\":\"Bob\","
+              "\"victim_frags\":2}\n"
               "    ]\n"
-              "  }\n"
+              "  },\n"
+              "  \"records\": [\n"
+              "    {\"record\":\"weapon_frags\",\"weapon\":\"rocket\",\"count\":3,\"name\":"
+              "\"Other\",\"map\":\"\",\"file\":\"b.log\"}\n"
+              "  ]\n"
               "}\n");
     EXPECT_EQ(Format("json", match::MatchStats{}),
-              "{\n  \"matches\": [],\n  \"totals\": {\n    \"players\": []\n  }\n}\n");
+              "{\n  \"matches\": [],\n  \"totals\": {\n    \"players\": []\n  },\n  "
+              "\"records\": []\n}\n");
 }
 
 TEST(MatchOutputTest, NothingToShowIsStillWellFormed) {
     const match::MatchStats none;
-    EXPECT_EQ(Json::parse(Format("json", none)),
-              (Json{{"matches", Json::array()}, {"totals", {{"players", Json::array()}}}}));
+    EXPECT_EQ(Json::parse(Format("json", none)), (Json{{"matches", Json::array()},
+                                                       {"totals", {{"players", Json::array()}}},
+                                                       {"records", Json::array()}}));
     const std::string csv = Format("csv", none);
     EXPECT_EQ(csv.find('\n'), csv.size() - 1);
     EXPECT_EQ(Format("text", none),
               "Totals over 0 matches\nRank  Name  Score  Frags  Deaths  "
-              "Suicides  K/D  Matches\n");
+              "Suicides  K/D  Matches  Nemesis  Favourite victim\n");
 }
 
 // Text cells that begin like a formula get a ' in front; numbers, negative ones too, do not.
@@ -145,7 +155,7 @@ TEST(MatchOutputTest, ThePageSeesEveryMatchAndTheTotals) {
     const match::MatchStats stats = OneMatch();
     EXPECT_EQ(writer->Next(stats.matches[0]), "");
     EXPECT_EQ(writer->Next(stats.matches[0]), "");
-    const std::string page = writer->End(stats.totals);
+    const std::string page = writer->End(stats.totals, stats.records);
     EXPECT_NE(page.find("id=\"match-2\""), std::string::npos);
     EXPECT_NE(page.find("<section id=\"totals\">"), std::string::npos);
 }

@@ -76,11 +76,12 @@ has hostile '<span class="map">&lt;u&gt;kpdm2&lt;/u&gt;</span>'
 if [ -n "$real_log" ]; then
   render bloodmoney "$real_log"
   has bloodmoney '<html lang="en" class="js">'
-  # The script made every column title of the ranked and totals tables a sort button.
+  # The script made every column title of the ranked and totals tables a sort button: eleven
+  # columns in a match's ranking, nine in the totals (no K/D, best streak or weapon).
   sortable=$(count bloodmoney '<table class="ranked sortable">')
   buttons=$(count bloodmoney 'scope="col" class="sort" tabindex="0"')
   numbers=$(count bloodmoney 'class="num sort" scope="col" tabindex="0"')
-  [ $((buttons + numbers)) -eq $(((sortable * 9) + 7)) ] ||
+  [ $((buttons + numbers)) -eq $(((sortable * 11) + 9)) ] ||
     fail "bloodmoney: $buttons + $numbers sort buttons for $sortable ranked tables and the totals"
   # Every name with a kill or a death ("Buggsy" only joined and left, so he is in no match).
   for player in yakumo 'Bugsy Steam' KooglepBot_1 KooglepBot_2 KooglepBot_3 KooglepBot_4 \
@@ -93,6 +94,9 @@ if [ -n "$real_log" ]; then
   # yakumo's frags over the whole log, in the totals: rank, name, score, frags.
   grep -qE '<td class="name">yakumo</td><td class="num">-?[0-9]+</td><td class="num">133</td>' \
     "$work/bloodmoney.dom" || fail "bloodmoney: yakumo's 133 frags are not in the totals"
+  # The records, and yakumo's longest streak of the log among them.
+  grep -qE '<th scope="row">Longest streak</th><td class="num">15</td><td class="name">yakumo</td>' \
+    "$work/bloodmoney.dom" || fail "bloodmoney: yakumo's streak of 15 is not in the records"
   matches=$(count bloodmoney '<section class="match"')
   charts=$(count bloodmoney 'class="chart score-chart"')
   [ "$matches" -ge 5 ] || fail "bloodmoney: only $matches matches"

@@ -1,0 +1,47 @@
+// Each player's rivals: the nemesis, who fragged them most, and the favourite victim, whom they
+// fragged most, per match and over all matches. Only the players shown count: one left out of
+// the output is nobody's rival. Of rivals with equal frags, the one the ranking puts first
+// (RanksBefore) is taken.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "analysis/bytes.h"
+#include "match/match_stats.h"
+
+namespace ostrel::match {
+
+// Who fragged whom over all matches, for the totals' rivals. Its memory grows with the pairs of
+// shown players that met, not with the matches.
+class RivalCounts {
+  public:
+    // Sets the rivals of the match's players, those shown, and adds up its frags.
+    void Add(Match& match);
+    // Sets the rivals of the totals' rows: players that were added.
+    void Fill(std::vector<TotalsRow>& totals) const;
+
+    // A rival so far, by place.
+    struct Best {
+        std::uint32_t row = std::numeric_limits<std::uint32_t>::max();  // none yet
+        Count frags = 0;
+    };
+
+  private:
+    std::unordered_map<std::string, std::uint32_t, NameHash, std::equal_to<>> ids_;
+    // Frags by pair of ids: a row per killer over the first kNear ids, which is every player
+    // of a usual log, and the rest by pair, so that memory follows the pairs that met.
+    static constexpr std::uint32_t kNear = 64;
+    std::vector<std::vector<Count>> near_;          // [killer][victim]
+    std::unordered_map<std::uint64_t, Count> far_;  // killer's id << 32 | victim's id
+    // Room to work in, kept from match to match.
+    std::vector<std::uint32_t> match_ids_;  // ids by place in a match
+    std::vector<Best> nemesis_;
+    std::vector<Best> victim_;
+};
+
+}  // namespace ostrel::match

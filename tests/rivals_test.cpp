@@ -1,0 +1,157 @@
+// Each player's rivals, per match and over all matches, and the records over all matches: small
+// logs, ties between rivals and between record holders, and hidden players.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "match/match_analysis.h"
+#include "support/param_name.h"
+
+namespace ostrel::match {
+namespace {
+
+std::string RivalText(const std::optional<Rival>& rival) {
+    return rival ? rival->name + " " + std::to_string(rival->frags) : "-";
+}
+
+// " Ann <nemesis >victim;" per row, ranked.
+template <typename Row>
+std::string DescribeRivals(const std::vector<Row>& rows) {
+    std::string text;
+    for (const Row& row : rows) {
+        text += " " + row.name + " <" + RivalText(row.nemesis) + " >" + RivalText(row.victim) + ";";
+    }
+    return text + "\n";
+}
+
+std::string RecordWord(const Record& record) {
+    switch (record.kind) {
+        case RecordKind::LongestStreak:
+            return "streak";
+        case RecordKind::MostFrags:
+            return "frags";
+        case RecordKind::WeaponFrags:
+            break;
+    }
+    return std::string(WeaponKey(record.weapon));
+}
+
+// A line per match and one for the totals with everyone's rivals, then a line per record.
+std::string Describe(const MatchStats& stats) {
+    std::string text;
+    for (const Match& match : stats.matches)
+        text += match.map + ":" + DescribeRivals(match.players);
+    text += "totals:" + DescribeRivals(stats.totals);
+    for (const Record& record : stats.records) {
+        text += RecordWord(record) + " " + std::to_string(record.count) + " " + record.name + " " +
+                record.map + " " + record.file + "\n";
+    }
+    return text;
+}
+
+struct RivalsCase {
+    std::string name;
+    std::vector<std::string> one_log;  // lines of one.log
+    std::vector<std::string> two_log;  // lines of two.log, read after it
+    std::vector<std::string> hide;
+    std::string expected;
+};
+
+std::ostream& operator<<(std::ostream& out, const RivalsCase& c) {
+    return out << c.name;
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+    std::string log;
+    for (const std::string& line : lines) log += line + "\r\n";
+    return log;
+}
+
+class RivalsTest : public ::testing::TestWithParam<RivalsCase> {};
+
+TEST_P(RivalsTest, RivalsAndRecords) {
+    std::vector<Match> matches;
+    AnalyzeMatchText(Joined(GetParam().one_log), "one.log", matches);
+    AnalyzeMatchText(Joined(GetParam().two_log), "two.log", matches);
+    EXPECT_EQ(Describe(Summarize(std::move(matches), GetParam().hide)), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Logs, RivalsTest,
+    ::testing::Values(
+        RivalsCase{"MostFragsMakeTheRivals",
+                   {"Loading map: kpdm1", "Bob was mashed by Ann", "Bob was mashed by Ann",
+                    "Bob was mashed by Cid", "Ann was mashed by Bob"},
+                   {},
+                   {},
+                   "kpdm1: Ann <Bob 1 >Bob 2; Cid <- >Bob 1; Bob <Ann 2 >Ann 1;\n"
+                   "totals: Ann <Bob 1 >Bob 2; Cid <- >Bob 1; Bob <Ann 2 >Ann 1;\n"
+                   "streak 2 Ann kpdm1 one.log\nfrags 2 Ann kpdm1 one.log\n"
+                   "pipe 2 Ann kpdm1 one.log\n"},
+        // Pat and Quy score 1 each, Pat with more frags; Wes died less than Vic. Quy fragged
+        // Vic first: the order of the frags decides nothing.
+        RivalsCase{"TieGoesToTheRivalRankedFirstByFragsAndDeaths",
+                   {"Loading map: kpdm1", "Vic was mashed by Quy", "Vic was mashed by Pat",
+                    "Wes was mashed by Pat", "Pat cratered."},
+                   {},
+                   {},
+                   "kpdm1: Pat <- >Wes 1; Quy <- >Vic 1; Wes <Pat 1 >-; Vic <Pat 1 >-;\n"
+                   "totals: Pat <- >Wes 1; Quy <- >Vic 1; Wes <Pat 1 >-; Vic <Pat 1 >-;\n"
+                   "streak 2 Pat kpdm1 one.log\nfrags 2 Pat kpdm1 one.log\n"
+                   "pipe 2 Pat kpdm1 one.log\n"},
+        // Everything equal but the names: Amy before Zed, Bob before Cat; records too.
+        RivalsCase{"TieBetweenEqualsGoesByName",
+                   {"Loading map: kpdm1", "Cat was mashed by Zed", "Bob was mashed by Zed",
+                    "Cat was mashed by Amy", "Bob was mashed by Amy"},
+                   {},
+                   {},
+                   "kpdm1: Amy <- >Bob 1; Zed <- >Bob 1; Bob <Amy 1 >-; Cat <Amy 1 >-;\n"
+                   "totals: Amy <- >Bob 1; Zed <- >Bob 1; Bob <Amy 1 >-; Cat <Amy 1 >-;\n"
+                   "streak 2 Amy kpdm1 one.log\nfrags 2 Amy kpdm1 one.log\n"
+                   "pipe 2 Amy kpdm1 one.log\n"},
+        // Bot_1 fragged Ann most and held every record: hidden, the next one counts.
+        RivalsCase{"HiddenPlayerIsNobodysRivalNorRecordHolder",
+                   {"Loading map: kpdm1", "Ann was mashed by Bot_1", "Ann was mashed by Bot_1",
+                    "Ann was mashed by Bob", "Bot_1 was mashed by Ann"},
+                   {},
+                   {"Bot_*"},
+                   "kpdm1: Bob <- >Ann 1; Ann <Bob 1 >-;\n"
+                   "totals: Bob <- >Ann 1; Ann <Bob 1 >-;\n"
+                   "streak 1 Bob kpdm1 one.log\nfrags 1 Bob kpdm1 one.log\n"
+                   "pipe 1 Bob kpdm1 one.log\n"},
+        // Per match the rivals of that match; the totals' from the frags of both files.
+        RivalsCase{"TotalsCountEveryMatchOfEveryFile",
+                   {"Loading map: kpdm1", "Bob was mashed by Ann", "Bob was mashed by Ann",
+                    "Cid was mashed by Bob"},
+                   {"Loading map: kpdm2", "Ann was mashed by Cid", "Ann was mashed by Cid",
+                    "Ann was mashed by Cid", "Bob was mashed by Cid"},
+                   {},
+                   "kpdm1: Ann <- >Bob 2; Bob <Ann 2 >Cid 1; Cid <Bob 1 >-;\n"
+                   "kpdm2: Cid <- >Ann 3; Bob <Cid 1 >-; Ann <Cid 3 >-;\n"
+                   "totals: Cid <Bob 1 >Ann 3; Ann <Cid 3 >Bob 2; Bob <Ann 2 >Cid 1;\n"
+                   "streak 4 Cid kpdm2 two.log\nfrags 4 Cid kpdm2 two.log\n"
+                   "pipe 4 Cid kpdm2 two.log\n"},
+        // Ann's 2 in the first match stand against Cid's and Dan's 2 in the second; Cid
+        // beats Bob's shotgun record. In the totals Ann and Dan fragged Bob twice each: Dan,
+        // who died less, is his nemesis.
+        RivalsCase{"RecordTiesGoToTheEarlierMatch",
+                   {"Loading map: kpdm1", "Bob was mashed by Ann", "Bob was mashed by Ann",
+                    "Ann accepted Bob's load"},
+                   {"Loading map: kpdm2", "Ann accepted Cid's load", "Ann accepted Cid's load",
+                    "Bob was mashed by Dan", "Bob was mashed by Dan"},
+                   {},
+                   "kpdm1: Ann <Bob 1 >Bob 2; Bob <Ann 2 >Ann 1;\n"
+                   "kpdm2: Cid <- >Ann 2; Dan <- >Bob 2; Ann <Cid 2 >-; Bob <Dan 2 >-;\n"
+                   "totals: Cid <- >Ann 2; Dan <- >Bob 2; Ann <Cid 2 >Bob 2; Bob <Dan 2 >Ann 1;\n"
+                   "streak 2 Ann kpdm1 one.log\nfrags 2 Ann kpdm1 one.log\n"
+                   "pipe 2 Ann kpdm1 one.log\nshotgun 2 Cid kpdm2 two.log\n"},
+        RivalsCase{"SuicidesAloneMakeNoRivalsNorRecords",
+                   {"Loading map: kpdm1", "Ann cratered."},
+                   {},
+                   {},
+                   "kpdm1: Ann <- >-;\ntotals: Ann <- >-;\n"}),
+    testing::ByCaseName{});
+
+}  // namespace
+}  // namespace ostrel::match

@@ -18,12 +18,15 @@ ostrel_build_packages=(
 ostrel_screenshot_packages=(xvfb xauth xdotool imagemagick)
 
 # What the Windows build needs (scripts/test --windows): MinGW-w64 with posix threads, zlib
-# and GoogleTest's sources for it, and Wine to run the programs and tests.
+# and GoogleTest's sources for it, the pictures' and icon's tools, and Wine with its fonts to
+# run the programs and tests; a virtual X server and xdotool drive the window's test.
 ostrel_windows_packages=(
   cmake ninja-build
   g++-mingw-w64-x86-64-posix libz-mingw-w64-dev
   googletest
-  wine wine64
+  librsvg2-bin imagemagick
+  wine wine64 fonts-wine
+  xvfb xdotool
 )
 
 # What the Windows release needs besides: the installer's compiler.

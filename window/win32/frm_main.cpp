@@ -94,9 +94,25 @@ HBITMAP LoadPng(HINSTANCE instance, int id) {
     HBITMAP bitmap = nullptr;
     {
         Gdiplus::Bitmap image(stream);
-        // Transparent parts take the window's background, on which the pictures stand.
-        const Rgb back = kPalette.ColorFormBack;
-        image.GetHBITMAP(Gdiplus::Color(back.red, back.green, back.blue), &bitmap);
+        // Drawn once onto the window's background, on which the pictures stand, into an
+        // opaque bitmap: what is drawn later is a plain copy.
+        const int width = static_cast<int>(image.GetWidth());
+        const int height = static_cast<int>(image.GetHeight());
+        const HDC screen = ::GetDC(nullptr);
+        bitmap = ::CreateCompatibleBitmap(screen, width, height);
+        const HDC dc = ::CreateCompatibleDC(screen);
+        ::ReleaseDC(nullptr, screen);
+        const HGDIOBJ old = ::SelectObject(dc, bitmap);
+        const RECT all = {0, 0, width, height};
+        const HBRUSH back = ::CreateSolidBrush(ToColorRef(kPalette.ColorFormBack));
+        ::FillRect(dc, &all, back);
+        ::DeleteObject(back);
+        {
+            Gdiplus::Graphics graphics(dc);
+            graphics.DrawImage(&image, 0, 0, width, height);
+        }
+        ::SelectObject(dc, old);
+        ::DeleteDC(dc);
     }
     stream->Release();
     return bitmap;
@@ -387,8 +403,11 @@ void FrmMain::AddTooltip(HWND label) {
 bool FrmMain::LabelFits(HWND label) const {
     const std::wstring text = WindowText(label);
     const HDC dc = ::GetDC(label);
-    const auto old =
-        ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageW(label, WM_GETFONT, 0, 0)));
+    HFONT font = windowFont_;
+    for (const auto& [known, look] : looks_) {
+        if (known == label) font = look.font;
+    }
+    const HGDIOBJ old = ::SelectObject(dc, font);
     SIZE size{};
     ::GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
     ::SelectObject(dc, old);
@@ -400,16 +419,20 @@ bool FrmMain::LabelFits(HWND label) const {
 
 void FrmMain::PaintBackdrop(HDC dc, RECT area) const {
     // area is in the window's coordinates; what stands behind it there: the window's
-    // background and the pictures.
+    // background and the parts of the pictures inside it. Nothing is drawn outside area, as a
+    // label's drawing context may reach all of the window.
     const HBRUSH back = ::CreateSolidBrush(ToColorRef(kPalette.ColorFormBack));
     ::FillRect(dc, &area, back);
     ::DeleteObject(back);
     const HDC source = ::CreateCompatibleDC(dc);
     for (const Picture& picture : pictures_) {
-        if (picture.bitmap == nullptr) continue;
+        const RECT place = {picture.rect.x, picture.rect.y, picture.rect.x + picture.rect.width,
+                            picture.rect.y + picture.rect.height};
+        RECT part{};
+        if (picture.bitmap == nullptr || !::IntersectRect(&part, &place, &area)) continue;
         const HGDIOBJ old = ::SelectObject(source, picture.bitmap);
-        ::BitBlt(dc, picture.rect.x, picture.rect.y, picture.rect.width, picture.rect.height,
-                 source, 0, 0, SRCCOPY);
+        ::BitBlt(dc, part.left, part.top, part.right - part.left, part.bottom - part.top, source,
+                 part.left - place.left, part.top - place.top, SRCCOPY);
         ::SelectObject(source, old);
     }
     ::DeleteDC(source);
@@ -430,11 +453,11 @@ void FrmMain::DrawLabel(const DRAWITEMSTRUCT& item) const {
         // Transparent: draw what the window shows behind the label, moved into its place.
         POINT origin = {0, 0};
         ::MapWindowPoints(item.hwndItem, window_, &origin, 1);
-        const int saved = ::SaveDC(dc);
-        ::IntersectClipRect(dc, area.left, area.top, area.right, area.bottom);
-        ::SetViewportOrgEx(dc, -origin.x, -origin.y, nullptr);
-        PaintBackdrop(dc, {origin.x, origin.y, origin.x + area.right, origin.y + area.bottom});
-        ::RestoreDC(dc, saved);
+        POINT oldOrigin{};
+        ::SetViewportOrgEx(dc, -origin.x, -origin.y, &oldOrigin);
+        PaintBackdrop(dc, {origin.x + area.left, origin.y + area.top, origin.x + area.right,
+                           origin.y + area.bottom});
+        ::SetViewportOrgEx(dc, oldOrigin.x, oldOrigin.y, nullptr);
     }
     std::wstring text = WindowText(item.hwndItem);
     ::SetBkMode(dc, TRANSPARENT);

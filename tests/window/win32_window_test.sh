@@ -33,11 +33,8 @@ done
 export DISPLAY=:$n
 wineserver -p
 wine cmd /c exit >/dev/null 2>&1
-# Windows has Tahoma and Wingdings; the prefix gets Wine's own copies of both.
-fonts="$WINEPREFIX/drive_c/windows/Fonts"
-for font in tahoma.ttf tahomabd.ttf wingding.ttf; do
-  [ -f "$fonts/$font" ] || cp "/usr/share/wine/fonts/$font" "$fonts/" 2>/dev/null || true
-done
+. "$source/scripts/lib.sh"
+ostrel_wine_fonts
 
 cleanup() {
   [ -n "${ostrel_pid:-}" ] && kill "$ostrel_pid" 2>/dev/null

@@ -167,6 +167,13 @@ std::wstring FilterOf(std::string_view filter) {
     return Widened(filter) + L'\0' + Widened(patterns) + L'\0';
 }
 
+// The suffix a dialog adds for a filter: "html" of "Web pages (*.html *.htm)".
+std::wstring FirstSuffixOf(std::string_view filter) {
+    const std::size_t start = filter.find("*.") + 2;
+    const std::size_t end = filter.find_first_of(" ;)", start);
+    return Widened(filter.substr(start, end - start));
+}
+
 std::string SystemReason(DWORD error) {
     wchar_t* text = nullptr;
     ::FormatMessageW(
@@ -894,8 +901,8 @@ void FrmMain::SaveMatchReport_Click() {
     if (!page) return;
     DWORD index = 1;
     const auto path =
-        AskSavePath(FilterOf(kMatchReportFilter), Widened(MatchReportFileName(logPath_)), L"html",
-                    kSaveMatchReportTitle, index);
+        AskSavePath(FilterOf(kMatchReportFilter), Widened(MatchReportFileName(logPath_)),
+                    FirstSuffixOf(kMatchReportFilter), kSaveMatchReportTitle, index);
     if (path) SaveOrSay(*page, *path, SavedThing::MatchReport);
 }
 

@@ -935,9 +935,11 @@ bool FrmMain::PreviewMessage(const MSG& message) {
         if (index >= 0) SetDirsPath(dirPaths_[static_cast<std::size_t>(index)]);
         return true;
     }
-    if (message.wParam == 'C' && ::GetKeyState(VK_CONTROL) < 0 && ResultsShown()) {
-        CopyTable();
-        return true;
+    // The results view's shortcuts, as in the Qt window.
+    if (::GetKeyState(VK_CONTROL) < 0 && ResultsShown()) {
+        if (message.wParam == 'C') CopyTable();
+        if (message.wParam == 'M') MatchReport_Click();
+        if (message.wParam == 'C' || message.wParam == 'M') return true;
     }
     return false;
 }

@@ -45,10 +45,10 @@ int Points(double pointSize) {
     return -static_cast<int>(pointSize * 96.0 / 72.0 + 0.5);
 }
 
-HFONT NewFont(const wchar_t* face, double pointSize, int weight, BYTE charset) {
+HFONT NewFont(std::string_view name, double pointSize, int weight, BYTE charset) {
     return ::CreateFontW(Points(pointSize), 0, 0, 0, weight, FALSE, FALSE, FALSE, charset,
                          OUT_TT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                         DEFAULT_PITCH | FF_DONTCARE, face);
+                         DEFAULT_PITCH | FF_DONTCARE, Widened(name).c_str());
 }
 
 std::wstring WindowText(HWND control) {
@@ -335,10 +335,10 @@ void FrmMain::SetLabel(HWND label, std::string_view text) {
 }
 
 void FrmMain::CreateControls() {
-    windowFont_ = NewFont(L"Tahoma", kWindowPointSize, FW_NORMAL, EASTEUROPE_CHARSET);
-    listFont_ = NewFont(L"Tahoma", kListPointSize, FW_NORMAL, EASTEUROPE_CHARSET);
-    buttonFont_ = NewFont(L"Tahoma", kWindowPointSize, FW_BOLD, EASTEUROPE_CHARSET);
-    arrowFont_ = NewFont(L"Wingdings", kWindowPointSize, FW_NORMAL, SYMBOL_CHARSET);
+    windowFont_ = NewFont(kWindowFontName, kWindowPointSize, FW_NORMAL, EASTEUROPE_CHARSET);
+    listFont_ = NewFont(kWindowFontName, kListPointSize, FW_NORMAL, EASTEUROPE_CHARSET);
+    buttonFont_ = NewFont(kWindowFontName, kWindowPointSize, FW_BOLD, EASTEUROPE_CHARSET);
+    arrowFont_ = NewFont(kArrowFontName, kWindowPointSize, FW_NORMAL, SYMBOL_CHARSET);
     listBrush_ = ::CreateSolidBrush(ToColorRef(kPalette.ColorListBack));
 
     pictures_ = {{{LoadPng(instance_, OSTREL_KPMOTIV_PNG), kImgKPmotivRect},

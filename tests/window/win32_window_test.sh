@@ -167,8 +167,14 @@ done
 echo "ok: 16-player rows checked"
 stop
 
-# --version prints to the output it was given.
+# --version and --help print to the output they were given; a usage error goes to the error
+# output with status 2.
 expect_eq "--version" "$(wine "$ostrel" --version)" "ostrel $version"
+expect_eq "--help" "$(wine "$ostrel" --help | head -n 1)" "Usage: ostrel [FILE | FOLDER]"
+error=$(wine "$ostrel" --fast 2>&1 >/dev/null)
+status=$?
+expect_eq "usage error" "$status $error" "2 ostrel: unknown option '--fast'
+Try 'ostrel --help'."
 
 [ "$failures" -eq 0 ] || { echo "$failures check(s) failed"; exit 1; }
 echo "all checks passed"

@@ -230,7 +230,8 @@ class FrmMain {
     void SaveMatchReport_Click();
     std::optional<std::wstring> AskSavePath(const std::wstring& filters, std::wstring name,
                                             const std::wstring& defaultSuffix,
-                                            std::string_view title, DWORD& filterIndex);
+                                            std::string_view title, const std::string& folder,
+                                            DWORD& filterIndex);
     bool SaveOrSay(const std::string& bytes, const std::wstring& path, SavedThing thing);
     void Say(const std::string& text);
 
@@ -821,10 +822,11 @@ void FrmMain::CopyTable() {
 
 std::optional<std::wstring> FrmMain::AskSavePath(const std::wstring& filters, std::wstring name,
                                                  const std::wstring& defaultSuffix,
-                                                 std::string_view title, DWORD& filterIndex) {
+                                                 std::string_view title, const std::string& folder,
+                                                 DWORD& filterIndex) {
     name.resize(std::max<std::size_t>(name.size() + 1, 32768), L'\0');
     const std::wstring wideTitle = Widened(title);
-    const std::wstring folder = Widened(dirsPath_);
+    const std::wstring wideFolder = Widened(folder);
     OPENFILENAMEW dialog{};
     dialog.lStructSize = sizeof dialog;
     dialog.hwndOwner = window_;
@@ -832,7 +834,7 @@ std::optional<std::wstring> FrmMain::AskSavePath(const std::wstring& filters, st
     dialog.nFilterIndex = filterIndex;
     dialog.lpstrFile = name.data();
     dialog.nMaxFile = static_cast<DWORD>(name.size());
-    dialog.lpstrInitialDir = folder.c_str();
+    dialog.lpstrInitialDir = wideFolder.c_str();
     dialog.lpstrTitle = wideTitle.c_str();
     dialog.lpstrDefExt = defaultSuffix.c_str();
     dialog.Flags = OFN_EXPLORER | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR;
@@ -874,8 +876,9 @@ void FrmMain::SaveTableAs() {
     std::wstring filters;
     for (const SavedType& type : kSavedTypes) filters += FilterOf(type.filter);
     DWORD index = 1;
-    const auto path = AskSavePath(filters, Widened(SavedTableName(logPath_)),
-                                  Widened(kSavedTypes[0].suffix), kSaveTableTitle, index);
+    const auto path =
+        AskSavePath(filters, Widened(SavedTableName(logPath_)), Widened(kSavedTypes[0].suffix),
+                    kSaveTableTitle, dirsPath_, index);
     if (!path) return;
     const SavedType& type =
         index >= 1 && index <= kSavedTypes.size() ? kSavedTypes[index - 1] : kSavedTypes[0];
@@ -899,10 +902,12 @@ void FrmMain::SaveMatchReport_Click() {
     MessageBoxes messages(window_, messages_);
     const auto page = MatchReportPage(logPath_, messages);
     if (!page) return;
+    // Offered beside the log, as in the Qt window.
+    const std::string logFolder = logPath_.substr(0, logPath_.size() - FileNameOf(logPath_).size());
     DWORD index = 1;
     const auto path =
         AskSavePath(FilterOf(kMatchReportFilter), Widened(MatchReportFileName(logPath_)),
-                    FirstSuffixOf(kMatchReportFilter), kSaveMatchReportTitle, index);
+                    FirstSuffixOf(kMatchReportFilter), kSaveMatchReportTitle, logFolder, index);
     if (path) SaveOrSay(*page, *path, SavedThing::MatchReport);
 }
 

@@ -18,12 +18,17 @@ ostrel_build_packages=(
 ostrel_screenshot_packages=(xvfb xauth xdotool imagemagick)
 
 # What the Windows build needs (scripts/test --windows): MinGW-w64 with posix threads, zlib
-# and GoogleTest's sources for it, and Wine to run the programs and tests.
+# and GoogleTest's sources for it, the header-only libraries, the pictures' and icon's tools,
+# and Wine with its fonts to run the programs and tests; a virtual X server and xdotool drive
+# the window's test.
 ostrel_windows_packages=(
   cmake ninja-build
   g++-mingw-w64-x86-64-posix libz-mingw-w64-dev
   googletest
-  wine wine64
+  libcli11-dev nlohmann-json3-dev
+  librsvg2-bin imagemagick
+  wine wine64 fonts-wine
+  xvfb xdotool
 )
 
 # What the Windows release needs besides: the installer's compiler.
@@ -69,6 +74,16 @@ ostrel_build() {
   [ $# -eq 0 ] || targets=(--target "$@")
   (cd "$ostrel_root" && cmake --preset "$preset" >/dev/null &&
     cmake --build --preset "$preset" "${targets[@]}")
+}
+
+# Windows has Tahoma and Wingdings, which the window uses; the Wine prefix gets Wine's own
+# copies of both (from fonts-wine). Run with Wine's prefix set.
+ostrel_wine_fonts() {
+  local fonts="$WINEPREFIX/drive_c/windows/Fonts" font
+  mkdir -p "$fonts"
+  for font in tahoma.ttf tahomabd.ttf wingding.ttf; do
+    [ -f "$fonts/$font" ] || cp "/usr/share/wine/fonts/$font" "$fonts/"
+  done
 }
 
 # Runs a command with Wine ready in a prefix of its own inside the windows build: a server that

@@ -2,8 +2,10 @@
 // run, the view after it, the keys and commands, the command line, the copied and saved tables
 // and when the user hears of a match report.
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <filesystem>
@@ -18,7 +20,9 @@
 #include "window/logic/drives.h"
 #include "window/logic/folder_listing.h"
 #include "window/logic/match_report.h"
+#ifndef _WIN32
 #include "window/logic/posix_folder_reader.h"
+#endif
 #include "window/logic/table_export.h"
 #include "window/logic/window_rules.h"
 #include "window/logic/window_texts.h"
@@ -108,6 +112,7 @@ TEST(FolderListingTest, DirsListsTheWayDownFromTheRoot) {
     }
 }
 
+#ifndef _WIN32
 // A temporary folder with what a game folder can hold.
 class PosixFolderReaderTest : public ::testing::Test {
   protected:
@@ -164,6 +169,7 @@ TEST_F(PosixFolderReaderTest, AFolderThatCannotBeEnteredIsNoListedFolder) {
     EXPECT_FALSE(reader_.Opens((root_ / "locked").string()));
     ::chmod((root_ / "locked").c_str(), S_IRWXU);
 }
+#endif
 
 TEST(DrivesTest, RootHomeAndTheUsersVolumes) {
     const std::vector<MountedVolume> volumes = {
@@ -199,6 +205,7 @@ TEST(DrivesTest, TheDriveOfAFolderIsTheLongestThatHoldsIt) {
 }
 
 TEST(WindowRulesTest, TheAnalysedPathAlwaysGetsASeparator) {
+    if (kPathSeparator != '/') GTEST_SKIP() << "the Windows paths' case is in windows_logic_test";
     EXPECT_EQ(AnalysisPath("/home/gangster", "qconsole.log"), "/home/gangster/qconsole.log");
     EXPECT_EQ(AnalysisPath("/", "qconsole.log"), "//qconsole.log");
     EXPECT_EQ(FileNameOf("/home/gangster/qconsole.log"), "qconsole.log");

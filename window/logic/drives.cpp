@@ -8,7 +8,8 @@ namespace {
 bool LiesIn(std::string_view folder, std::string_view tree) {
     if (folder == tree) return true;
     if (!folder.starts_with(tree)) return false;
-    return tree.ends_with('/') || folder[tree.size()] == '/';
+    // A root ends in its separator: "/", or the backslash of a Windows drive root "C:\".
+    return tree.ends_with('/') || tree.ends_with('\\') || folder[tree.size()] == '/';
 }
 
 // Mount points that belong to the system rather than to the user's data.

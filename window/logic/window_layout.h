@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string_view>
 
 #include "results/palette.h"
 
@@ -50,6 +51,9 @@ constexpr Rgb LblVysledekBackColor(std::size_t row) {
     return row % 2 == 0 ? Rgb{0, 128, 128} : Rgb{0, 64, 64};
 }
 
+// The fonts by name, as Windows has them.
+inline constexpr std::string_view kWindowFontName = "Tahoma";
+inline constexpr std::string_view kArrowFontName = "Wingdings";
 // Tahoma at these sizes: the window and most labels; the file list and the player labels.
 inline constexpr double kWindowPointSize = 8.25;
 inline constexpr double kListPointSize = 9.0;

@@ -1,0 +1,71 @@
+// ostrel.exe: the desktop program on Windows. Reads the wide command line, answers --help and
+// --version on the console it was started from (or in a message box when there is none), and
+// otherwise shows the main window, with a file or folder from the command line opened in it.
+// The system's headers need windows.h first.
+// clang-format off
+#include <windows.h>
+#include <shellapi.h>
+// clang-format on
+
+#include <string>
+#include <vector>
+
+#include "analysis/app_info.h"
+#include "window/logic/command_line.h"
+#include "window/logic/windows_system.h"
+#include "window/win32/frm_main.h"
+
+namespace {
+
+// Writes text where the user sees it: the output handle given by the parent (a pipe or a
+// file), else the parent's console, else a message box.
+void Tell(const std::string& text, DWORD stream, UINT icon) {
+    const HANDLE given = ::GetStdHandle(stream);
+    DWORD written = 0;
+    if (given != nullptr && given != INVALID_HANDLE_VALUE &&
+        ::GetFileType(given) != FILE_TYPE_CHAR &&
+        ::WriteFile(given, text.data(), static_cast<DWORD>(text.size()), &written, nullptr)) {
+        return;
+    }
+    const std::wstring wide = ostrel::Widened(text);
+    if (::AttachConsole(ATTACH_PARENT_PROCESS)) {
+        const HANDLE console = ::CreateFileW(L"CONOUT$", GENERIC_WRITE, FILE_SHARE_WRITE, nullptr,
+                                             OPEN_EXISTING, 0, nullptr);
+        if (console != INVALID_HANDLE_VALUE) {
+            ::WriteConsoleW(console, wide.c_str(), static_cast<DWORD>(wide.size()), &written,
+                            nullptr);
+            ::CloseHandle(console);
+            return;
+        }
+    }
+    ::MessageBoxW(nullptr, wide.c_str(), ostrel::Widened(ostrel::kAppTitle).c_str(), MB_OK | icon);
+}
+
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
+    int count = 0;
+    wchar_t** wide = ::CommandLineToArgvW(::GetCommandLineW(), &count);
+    std::vector<std::string> args;
+    for (int i = 0; i < count; ++i) args.push_back(ostrel::Narrowed(wide[i]));
+    ::LocalFree(wide);
+    std::vector<const char*> argv;
+    for (const std::string& arg : args) argv.push_back(arg.c_str());
+
+    const ostrel::CommandLine line = ostrel::ParseCommandLine(count, argv.data());
+    switch (line.action) {
+        case ostrel::CommandLine::Action::Help:
+            Tell(ostrel::UsageText(), STD_OUTPUT_HANDLE, MB_ICONINFORMATION);
+            return 0;
+        case ostrel::CommandLine::Action::Version:
+            Tell(ostrel::VersionText(), STD_OUTPUT_HANDLE, MB_ICONINFORMATION);
+            return 0;
+        case ostrel::CommandLine::Action::UsageError:
+            Tell(ostrel::UsageErrorText(line.error), STD_ERROR_HANDLE, MB_ICONERROR);
+            return ostrel::kExitUsage;
+        case ostrel::CommandLine::Action::Open:
+            break;
+    }
+    const HWND window = ostrel::win32::StartUp(instance, line.path);
+    return ostrel::win32::RunMessageLoop(window);
+}

@@ -27,7 +27,7 @@ ostrel_windows_packages=(
 )
 
 # What the Windows release needs besides: the installer's compiler.
-ostrel_windows_release_packages=(nsis)
+ostrel_windows_release_packages=(nsis zip)
 
 # What the tests need beyond building: a real browser for the match report page.
 ostrel_test_packages=(

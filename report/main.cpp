@@ -16,6 +16,7 @@
 #include "match/match_analysis.h"
 #include "report/match_formats.h"
 #include "report/report_output.h"
+#include "report/startup.h"
 #include "results/name_decoding.h"
 
 namespace {
@@ -202,6 +203,8 @@ std::optional<int> Parse(int argc, char* argv[], CommandLine& line) {
                    "The log to analyse, e.g. qconsole.log; with --match, one or more.")
         ->type_name("FILE");
     app.allow_extras();
+    // On Windows CLI11 would take "/x" for an option; it is a path on every system.
+    app.allow_windows_style_options(false);
 
     // The arguments are bytes: a file's name is passed on as the command line has it.
     const std::vector<std::string> arguments = Arguments(argc, argv);
@@ -241,8 +244,12 @@ int ReportTable(const CommandLine& line) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    ostrel::UseBinaryOutput();
+    ostrel::StartupArguments arguments(argc, argv);
     CommandLine line;
-    if (const std::optional<int> ended = Parse(argc, argv, line)) return *ended;
+    if (const std::optional<int> ended = Parse(arguments.count(), arguments.values(), line)) {
+        return *ended;
+    }
     if (line.version) {
         std::printf("ostrel-report %.*s\n", static_cast<int>(ostrel::kVersionText.size()),
                     ostrel::kVersionText.data());

@@ -31,8 +31,8 @@ ostrel_windows_packages=(
   xvfb xdotool
 )
 
-# What the Windows release needs besides: the installer's compiler.
-ostrel_windows_release_packages=(nsis)
+# What the Windows release needs besides: the installer's compiler, zip, and unzip for its test.
+ostrel_windows_release_packages=(nsis zip unzip)
 
 # What the tests need beyond building: a real browser for the match report page.
 ostrel_test_packages=(
@@ -95,7 +95,8 @@ ostrel_with_wine() {
   # No .NET or browser engine is offered for a new prefix.
   export WINEDLLOVERRIDES="mscoree,mshtml="
   mkdir -p "$WINEPREFIX"
-  wineserver -p
+  # A server already up (a developer's, say) serves as well.
+  wineserver -p || true
   # Makes the prefix (about 15 s the first time) and starts the services, with their output
   # kept away from the caller's.
   wine cmd /c exit >/dev/null 2>&1

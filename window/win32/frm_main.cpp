@@ -19,6 +19,7 @@
 #include "analysis/analyze.h"
 #include "results/results_table.h"
 #include "window/logic/folder_listing.h"
+#include "window/logic/match_report.h"
 #include "window/logic/table_export.h"
 #include "window/logic/window_layout.h"
 #include "window/logic/window_rules.h"

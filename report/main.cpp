@@ -1,6 +1,7 @@
 // ostrel-report: analyses one Kingpin console log and prints the results table, or with
 // --match, the match statistics of one or more logs.
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -12,6 +13,7 @@
 
 #include "analysis/analyze.h"
 #include "analysis/app_info.h"
+#include "analysis/log_reader.h"
 #include "match/match_analysis.h"
 #include "report/match_formats.h"
 #include "report/report_output.h"
@@ -86,7 +88,8 @@ int ReportMatches(const std::vector<std::string>& files, const ostrel::MatchForm
     StandardErrorSink messages;
     bool read = false;
     for (const std::string& path : files) {
-        read = ostrel::match::AnalyzeMatchLog(path, path, printer, messages) || read;
+        read = ostrel::match::AnalyzeMatchLog(path, ostrel::ShownPath(path), printer, messages) ||
+               read;
     }
     if (printer.summary().shown() == 0) {
         // Where no file could be read, the messages have said why already.
@@ -222,7 +225,7 @@ int ReportTable(const CommandLine& line) {
     StandardErrorSink messages;
     ostrel::AnalyzeLog(path, record, messages);
 
-    Write(ostrel::FormatTable(format, record, path, messages.shown()));
+    Write(ostrel::FormatTable(format, record, ostrel::ShownPath(path), messages.shown()));
     if (!Flushed()) return kExitNoTable;
     return ostrel::HasResults(record) ? kExitTable : kExitNoTable;
 }
@@ -241,6 +244,9 @@ int main(int argc, char* argv[]) {
         const ostrel::MatchFormat* format = ostrel::FindMatchFormat(line.format);
         if (format == nullptr) return UsageError("unknown format '" + line.format + "'");
         if (line.files.empty()) return UsageError("expected at least one log file");
+        if (std::count(line.files.begin(), line.files.end(), ostrel::kStandardInput) > 1) {
+            return UsageError("standard input ('-') can be read only once");
+        }
         return ReportMatches(line.files, *format, line.hide);
     }
     if (!line.hide.empty()) return UsageError("--hide needs --match");

@@ -305,8 +305,8 @@ void AppendWeapons(Markup& out, const Match& match) {
             sum += count;
             out += "<rect x=\"" + Number(from) + "\" width=\"" +
                    Number(sum * kBarWidth / most - from) + "\" height=\"12\" fill=\"" +
-                   EscapeHtml(match::kKillRows[w].colour) + "\"><title>" + key + ": " + Number(count) +
-                   "</title></rect>";
+                   EscapeHtml(match::kKillRows[w].colour) + "\"><title>" + key + ": " +
+                   Number(count) + "</title></rect>";
             if (!counts.empty()) counts += ", ";
             counts += key + " " + Number(count);
         }

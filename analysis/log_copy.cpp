@@ -105,18 +105,21 @@ bool LogFile::OpenCopy(const std::string& path, MessageSink& messages) {
         return true;
     };
     LogFile copy;
-    const auto write = [&copy](const char* data, std::size_t size) {
-        return copy.Append(data, size);
+    bool copy_failed = false;
+    const auto write = [&copy, &copy_failed](const char* data, std::size_t size) {
+        copy_failed = !copy.Append(data, size);
+        return !copy_failed;
     };
     std::vector<char> in(kBlock);
     std::size_t have = 0;
-    const char* problem = nullptr;
+    std::string problem;
     if (!copy.OpenTemporary()) {
+        copy_failed = true;
         problem = std::strerror(errno);
     } else if (!ReadAtLeast(read, in, have, sizeof kGzipMagic)) {
         problem = std::strerror(errno);
     } else if (StartsWithGzipMagic(in.data(), have)) {
-        problem = Inflate(read, in, have, write);
+        if (const char* inflated = Inflate(read, in, have, write)) problem = inflated;
     } else {
         // Standard input as it comes.
         for (std::size_t got = have; got > 0;) {
@@ -126,7 +129,9 @@ bool LogFile::OpenCopy(const std::string& path, MessageSink& messages) {
             }
         }
     }
-    if (problem != nullptr) {
+    if (!problem.empty()) {
+        // A full disk is no fault of the log.
+        if (copy_failed) problem = "cannot make a temporary copy of it: " + problem;
         ReportUnreadable(path, problem, messages);
         return false;
     }

@@ -259,5 +259,26 @@ TEST_P(ReportInput, ReadsLikeThePlainFileOrSaysWhyNot) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, ReportInput, ::testing::ValuesIn(Cases()), testing::ByCaseName{});
 
+TEST(ReportInputCopy, NoRoomForTheCopyIsSaidAsSuch) {
+    const fs::path folder = fs::path(OSTREL_TEST_WORK_DIR) / "no-room";
+    fs::create_directories(folder);
+    WriteFile(folder / "x.log.gz", Gzip("Alice entered the game\r\n"));
+    for (const std::string& input : {std::string("-"), std::string("x.log.gz")}) {
+        const ProgramResult run =
+            RunProgram({"/bin/sh", "-c", "TMPDIR=\"$PWD/none\" \"$0\" \"$@\" < x.log.gz",
+                        OSTREL_REPORT, "--match", input},
+                       folder, ProgramLimits{});
+        EXPECT_EQ(run.exitCode, 1);
+        const std::string shown = input == "-" ? "(standard input)" : input;
+        EXPECT_NE(run.err.find("Cannot read the file \"" + shown +
+                               "\": cannot make a temporary copy of it: No such file or "
+                               "directory.\n"),
+                  std::string::npos)
+            << run.err;
+        EXPECT_EQ(run.out, "");
+    }
+    fs::remove_all(folder);
+}
+
 }  // namespace
 }  // namespace ostrel

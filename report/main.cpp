@@ -191,7 +191,8 @@ std::optional<int> Parse(int argc, char* argv[], CommandLine& line) {
         ->type_name("PATTERN")
         ->allow_extra_args(false);
     app.add_option("file", line.files,
-                   "The log to analyse, e.g. qconsole.log; with --match, one or more.")
+                   "The log to analyse, e.g. qconsole.log, or - for standard input; with "
+                   "--match, one or more. A gzip file is read as the log it holds.")
         ->type_name("FILE");
     app.allow_extras();
 

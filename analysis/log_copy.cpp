@@ -113,10 +113,12 @@ bool LogFile::OpenCopy(const std::string& path, MessageSink& messages) {
     std::vector<char> in(kBlock);
     std::size_t have = 0;
     std::string problem;
-    if (!copy.OpenTemporary()) {
-        copy_failed = true;
+    // Read from before the copy is made, so that where standard input is closed, the copy
+    // cannot take its place.
+    if (!ReadAtLeast(read, in, have, sizeof kGzipMagic)) {
         problem = std::strerror(errno);
-    } else if (!ReadAtLeast(read, in, have, sizeof kGzipMagic)) {
+    } else if (!copy.OpenTemporary()) {
+        copy_failed = true;
         problem = std::strerror(errno);
     } else if (StartsWithGzipMagic(in.data(), have)) {
         if (const char* inflated = Inflate(read, in, have, write)) problem = inflated;

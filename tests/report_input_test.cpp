@@ -280,5 +280,20 @@ TEST(ReportInputCopy, NoRoomForTheCopyIsSaidAsSuch) {
     fs::remove_all(folder);
 }
 
+// Where standard input is closed, the temporary copy, opened as the lowest free descriptor,
+// must not be read in its place as an empty log.
+TEST(ReportInputCopy, AClosedStandardInputIsSaid) {
+    const fs::path folder = fs::path(OSTREL_TEST_WORK_DIR) / "closed";
+    fs::create_directories(folder);
+    const ProgramResult run =
+        RunProgram({"/bin/sh", "-c", "\"$0\" \"$@\" <&-", OSTREL_REPORT, "--match", "-"}, folder,
+                   ProgramLimits{});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("Cannot read the file \"(standard input)\": Bad file descriptor.\n"),
+              std::string::npos)
+        << run.err;
+    fs::remove_all(folder);
+}
+
 }  // namespace
 }  // namespace ostrel

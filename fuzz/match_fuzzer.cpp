@@ -34,33 +34,20 @@ struct Tally {
     bool operator==(const Tally&) const = default;
 };
 
-// The lines as ReadLine cuts the whole text, each one on its own, with the empty lines passed
-// over: an independent reading of what the scorer streams.
+// The lines of the whole text, each one on its own: cut at every CR and every LF, with the
+// empty lines and those longer than any event passed over. An independent reading of what the
+// scorer streams.
 template <class OnLine>
 void PlainLines(std::string_view text, OnLine&& on_line) {
-    const LineEnds ends = DetectLineEnds(text);
-    const std::size_t size = text.size();
-    const auto has_line = [&](std::size_t at) {
-        if (ends == LineEnds::LineFeedOnly && at == 0) {
-            return size >= 2 || (size == 1 && text[0] == '\n');
-        }
-        return at + 1 < size;
-    };
-    std::size_t position = 0;
-    while (has_line(position)) {
-        const LogLine line = ReadLine(text, position, ends);
-        if (!line.empty) {
-            if (!line.text.empty()) on_line(line.text);
-        } else if (ends == LineEnds::CarriageReturn) {
-            ++position;  // past the CR of the empty line
-        } else {
-            // LF only: the empty first line. The next line starts after its LF, as after any
-            // other LF; ReadLine takes position 0 for the text's start, so it is read here.
-            if (size < 2) break;
-            const std::size_t end = std::min(text.find('\n', 1), size);
-            on_line(text.substr(1, end - 1));
-            position = end;
-        }
+    while (!text.empty()) {
+        const std::size_t end = std::min(text.find_first_of("\r\n"), text.size());
+        const std::string_view line = text.substr(0, end);
+        // The copy keeps the slack that names and lines are read with.
+        std::string copy(line);
+        copy.append(kReadSlack, '\0');
+        if (!line.empty() && line.size() <= kLongestLine)
+            on_line(std::string_view(copy).substr(0, line.size()));
+        text.remove_prefix(std::min(end + 1, text.size()));
     }
 }
 
@@ -68,6 +55,11 @@ void PlainLines(std::string_view text, OnLine&& on_line) {
 std::map<std::string, Tally> ExpectedTallies(std::string_view text, Count& kills) {
     std::map<std::string, Tally> tallies;
     KnownNames known;
+    std::string scratch;
+    // A player as the scorer names it: the name as it shows.
+    const auto player = [&scratch](std::string_view name) {
+        return std::string(PlayerName(name, scratch));
+    };
     PlainLines(text, [&](std::string_view line) {
         const LineEvent event = ReadMatchLine(line, known);
         switch (event.kind) {
@@ -76,11 +68,11 @@ std::map<std::string, Tally> ExpectedTallies(std::string_view text, Count& kills
                 break;
             case LineKind::Kill:
                 ++kills;
-                ++tallies[std::string(event.killer)].frags;
-                ++tallies[std::string(event.text)].deaths;
+                ++tallies[player(event.killer)].frags;
+                ++tallies[player(event.text)].deaths;
                 break;
             case LineKind::SelfDeath: {
-                Tally& tally = tallies[std::string(event.text)];
+                Tally& tally = tallies[player(event.text)];
                 ++tally.deaths;
                 tally.suicides += event.suicide ? 1 : 0;
                 break;

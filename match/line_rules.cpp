@@ -5,8 +5,12 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "results/name_decoding.h"
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -14,14 +18,19 @@
 
 namespace ostrel::match {
 
-void KnownNames::Add(std::string_view name) {
-    if (Contains(name)) return;
-    names_.emplace(name);
-    sizes_.insert(name.size());
-}
-
-bool KnownNames::Contains(std::string_view name) const {
-    return sizes_.count(name.size()) != 0 && names_.find(name) != names_.end();
+std::string_view PlayerName(std::string_view name, std::string& scratch) {
+    static const std::array<bool, 256> replaced = [] {
+        std::array<bool, 256> table{};
+        for (std::size_t b = 0; b < table.size(); ++b) {
+            table[b] = ShowsAsReplacement(static_cast<unsigned char>(b));
+        }
+        return table;
+    }();
+    const auto is_replaced = [](char c) { return replaced[static_cast<unsigned char>(c)]; };
+    if (std::none_of(name.begin(), name.end(), is_replaced)) return name;
+    scratch.assign(name);
+    std::replace_if(scratch.begin(), scratch.end(), is_replaced, kReplacedByte);
+    return scratch;
 }
 
 namespace {
@@ -218,22 +227,25 @@ bool SplitsAt(std::string_view line, std::size_t at, const Candidate& candidate)
 }
 
 // Calls at(i) for each i in [1, size - 2) where line[i] is a space and line[i + 1] is one of
-// the two given bytes: where a message may begin. Sixteen bytes at a time where they are there.
+// the three given bytes: where a message may begin. Sixteen bytes at a time where they are there.
 template <class At>
-void ForEachMessageStart(std::string_view line, char second, char other_second, At&& at) {
+void ForEachMessageStart(std::string_view line, char second, char other_second, char third,
+                         At&& at) {
     const std::size_t size = line.size();
     std::size_t from = 1;
 #ifdef __SSE2__
     const __m128i space = _mm_set1_epi8(' ');
     const __m128i next = _mm_set1_epi8(second);
     const __m128i other = _mm_set1_epi8(other_second);
+    const __m128i more = _mm_set1_epi8(third);
     const auto hits_at = [&](std::size_t block) {
         const char* bytes = line.data() + block;
         const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
         const __m128i after = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 1));
-        const __m128i hits =
-            _mm_and_si128(_mm_cmpeq_epi8(here, space),
-                          _mm_or_si128(_mm_cmpeq_epi8(after, next), _mm_cmpeq_epi8(after, other)));
+        const __m128i hits = _mm_and_si128(
+            _mm_cmpeq_epi8(here, space),
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(after, next), _mm_cmpeq_epi8(after, other)),
+                         _mm_cmpeq_epi8(after, more)));
         return static_cast<unsigned>(_mm_movemask_epi8(hits));
     };
     if (size >= 18) {
@@ -252,7 +264,8 @@ void ForEachMessageStart(std::string_view line, char second, char other_second, 
     }
 #endif
     for (; from + 2 < size; ++from) {
-        if (line[from] == ' ' && (line[from + 1] == second || line[from + 1] == other_second)) {
+        const char after = line[from + 1];
+        if (line[from] == ' ' && (after == second || after == other_second || after == third)) {
             at(from);
         }
     }
@@ -261,14 +274,21 @@ void ForEachMessageStart(std::string_view line, char second, char other_second, 
 // Notes where the messages of candidates sit in line. True when one was found.
 bool FindSplits(std::string_view line, Candidate* candidates, std::size_t count) {
     bool found = false;
-    // The byte after the message's leading space: one for a row with a suffix; for the rows
-    // without, the first one's and the last one's ("w" of "was", "c" of "couldn't").
-    const char second = candidates[0].row->message.text()[1];
+    // The byte after the message's leading space: for the rows without a suffix, which come
+    // last, the first one's and the last one's ("w" of "was", "c" of "couldn't"); the first
+    // candidate's, which may be a row with a suffix.
+    const char second = candidates[count - kPlainRows].row->message.text()[1];
     const char other_second = candidates[count - 1].row->message.text()[1];
-    ForEachMessageStart(line, second, other_second, [&](std::size_t at) {
+    const char third = candidates[0].row->message.text()[1];
+    ForEachMessageStart(line, second, other_second, third, [&](std::size_t at) {
+        const char after = line[at + 1];
         for (std::size_t c = 0; c < count; ++c) {
             Candidate& candidate = candidates[c];
-            if (!SplitsAt(line, at, candidate)) continue;
+            // A row found twice is settled here: its other splits are looked for when offered.
+            if (candidate.several || candidate.row->message.text()[1] != after ||
+                !SplitsAt(line, at, candidate)) {
+                continue;
+            }
             found = true;
             if (candidate.first == std::string_view::npos) {
                 candidate.first = at;
@@ -280,64 +300,119 @@ bool FindSplits(std::string_view line, Candidate* candidates, std::size_t count)
     return found;
 }
 
-bool ReadKill(const Texts& texts, std::string_view line, const KnownNames& known,
-              LineEvent& event) {
-    // At most one row with a suffix fits the line's end. It wins over the rows without one,
-    // and among those the table's order decides.
-    std::array<Candidate, std::max<std::size_t>(kPlainRows, 1)> candidates;
+// One way of reading a line, and how well the names known so far back it: 2 when all of its
+// names entered the game, 1 when some did, 0 when none did.
+struct Reading {
+    LineEvent event;
+    int backing = -1;  // not looked up yet
+};
+
+int Backing(const LineEvent& event, const KnownNames& known) {
+    const int victim = known.Contains(event.text) ? 1 : 0;
+    if (event.kind == LineKind::SelfDeath) return 2 * victim;
+    const int killer = known.Contains(event.killer) ? 1 : 0;
+    return victim + killer == 2 ? 2 : victim + killer;
+}
+
+// Chooses among the readings of a line as they come, in the order of the rules: the one best
+// backed by the names known so far, the first of those on a tie. Only where there are two or
+// more does it look names up.
+class Choice {
+  public:
+    explicit Choice(const KnownNames& known) : known_(known) {}
+
+    // False once no later reading can win.
+    bool Offer(const LineEvent& event) {
+        if (++count_ == 1) {
+            best_.event = event;
+            return true;
+        }
+        if (best_.backing < 0) best_.backing = Backing(best_.event, known_);
+        if (best_.backing == 2) return false;
+        const int backing = Backing(event, known_);
+        if (backing > best_.backing) best_ = {event, backing};
+        return best_.backing < 2;
+    }
+
+    bool settled() const { return best_.backing == 2; }
+
+    // The chosen reading; a line with several depends on the names known.
+    LineEvent Chosen() const {
+        LineEvent event = count_ == 0 ? LineEvent{} : best_.event;
+        event.by_known_names = count_ > 1;
+        return event;
+    }
+
+  private:
+    const KnownNames& known_;
+    Reading best_;
+    std::size_t count_ = 0;
+};
+
+// Offers each split of each candidate that was found, in the candidates' order and, within
+// one, from the left. False once the choice is settled.
+bool OfferSplits(std::string_view line, const Candidate* candidates, std::size_t count,
+                 Choice& choice) {
+    for (std::size_t c = 0; c < count; ++c) {
+        const Candidate& candidate = candidates[c];
+        if (candidate.first == std::string_view::npos) continue;
+        const auto offer = [&](std::size_t split) {
+            const std::size_t killer = split + candidate.row->message.size();
+            LineEvent event;
+            event.kind = LineKind::Kill;
+            event.text = line.substr(0, split);
+            event.killer = line.substr(killer, candidate.body - killer);
+            event.weapon = candidate.row->weapon;
+            return choice.Offer(event);
+        };
+        if (!offer(candidate.first)) return false;
+        if (!candidate.several) continue;
+        for (std::size_t at = candidate.first + 1; at < candidate.body; ++at) {
+            if (SplitsAt(line, at, candidate) && !offer(at)) return false;
+        }
+    }
+    return true;
+}
+
+// Offers the kills that the line may be: with the row whose suffix fits the line's end (at most
+// one does), then with the rows without a suffix, in the table's order.
+void OfferKills(const Texts& texts, std::string_view line, Choice& choice) {
+    // All of them looked for in one pass over the line.
+    std::array<Candidate, kPlainRows + 1> candidates;
     std::size_t count = 0;
     for (const std::int8_t r : texts.suffix_by_last[static_cast<unsigned char>(line.back())]) {
         if (r < 0) break;
         const Row& row = texts.with_suffix[static_cast<std::size_t>(r)];
         if (row.suffix.EndOf(line)) {
-            candidates[0] = {&row, line.size() - row.suffix.size()};
-            count = 1;
+            candidates[count++] = {&row, line.size() - row.suffix.size()};
             break;
         }
     }
-    if (count == 0 || !FindSplits(line, candidates.data(), 1)) {
-        std::copy(texts.plain_candidates.begin(), texts.plain_candidates.end(), candidates.begin());
-        count = kPlainRows;
-        for (std::size_t c = 0; c < count; ++c) candidates[c].body = line.size();
-        if (!FindSplits(line, candidates.data(), count)) return false;
+    for (const Candidate& plain : texts.plain_candidates) {
+        candidates[count] = plain;
+        candidates[count++].body = line.size();
     }
-    for (std::size_t c = 0; c < count; ++c) {
-        const Candidate& candidate = candidates[c];
-        if (candidate.first == std::string_view::npos) continue;
-        std::size_t split = candidate.first;
-        if (candidate.several) {
-            event.by_known_names = true;
-            // The first split whose victim is a known name, else the first split.
-            for (std::size_t at = candidate.first; at < candidate.body; ++at) {
-                if (SplitsAt(line, at, candidate) && known.Contains(line.substr(0, at))) {
-                    split = at;
-                    break;
-                }
-            }
-        }
-        const std::size_t killer = split + candidate.row->message.size();
-        event.kind = LineKind::Kill;
-        event.text = line.substr(0, split);
-        event.killer = line.substr(killer, candidate.body - killer);
-        event.weapon = candidate.row->weapon;
-        return true;
+    if (FindSplits(line, candidates.data(), count)) {
+        OfferSplits(line, candidates.data(), count, choice);
     }
-    return false;
 }
 
-bool ReadSelfDeath(const Texts& texts, std::string_view line, LineEvent& event) {
+// Offers the self deaths that the line may be, the longest phrase first.
+bool OfferSelfDeaths(const Texts& texts, std::string_view line, Choice& choice) {
+    if (line.back() != '.') return true;
     const char before_period = line.size() >= 2 ? line[line.size() - 2] : '\0';
     for (const auto& [ending, suicide] : texts.endings) {
         const std::string_view text = ending.text();
         if (text[text.size() - 2] != before_period || line.size() <= text.size()) continue;
         if (ending.EndOf(line)) {
+            LineEvent event;
             event.kind = LineKind::SelfDeath;
             event.text = line.substr(0, line.size() - text.size());
             event.suicide = suicide;
-            return true;
+            if (!choice.Offer(event)) return false;
         }
     }
-    return false;
+    return true;
 }
 
 bool IsDigit(char c) {
@@ -372,30 +447,51 @@ bool IsDate(std::string_view line) {
     return true;
 }
 
-// The word after a map start's words: the map's name.
-std::string_view MapName(std::string_view rest) {
-    const std::size_t start = std::min(rest.find_first_not_of(' '), rest.size());
-    rest.remove_prefix(start);
-    return rest.substr(0, std::min(rest.find(' '), rest.size()));
+// The map's name where the rest of a map start's line is one word (spaces and tabs after it
+// aside); else none: such a line is read like any other.
+std::optional<std::string_view> MapName(std::string_view rest) {
+    const std::size_t end = rest.find_last_not_of(" \t");
+    if (end == std::string_view::npos) return std::nullopt;
+    rest = rest.substr(0, end + 1);
+    if (rest.find_first_of(" \t") != std::string_view::npos) return std::nullopt;
+    return rest;
+}
+
+// Chat: ":NAME: text" or ":(NAME): text", a ": " after at least one byte of the name.
+bool IsChat(std::string_view line) {
+    return line.size() >= 4 && line.front() == ':' && line.find(": ", 2) != line.npos;
 }
 
 }  // namespace
+
+void KnownNames::Add(std::string_view name) {
+    std::string scratch;
+    name = PlayerName(name, scratch);
+    if (sizes_.count(name.size()) != 0 && names_.find(name) != names_.end()) return;
+    names_.emplace(name);
+    sizes_.insert(name.size());
+}
+
+bool KnownNames::Contains(std::string_view name) const {
+    if (sizes_.count(name.size()) == 0) return false;
+    std::string scratch;
+    return names_.find(PlayerName(name, scratch)) != names_.end();
+}
 
 LineEvent ReadMatchLine(std::string_view line, const KnownNames& known) {
     const Texts& texts = TheTexts();
     LineEvent event;
     if (texts.echo.StartOf(line)) line.remove_prefix(texts.echo.size());
-    // Chat (":Name: text", ":(Name): text") may quote anything and is never an event.
-    if (line.empty() || line.front() == ':') return event;
-    if (texts.loading_map.StartOf(line)) {
-        event.kind = LineKind::LoadingMap;
-        event.text = MapName(line.substr(texts.loading_map.size()));
-        return event;
-    }
-    if (texts.client_map.StartOf(line)) {
-        event.kind = LineKind::ClientMap;
-        event.text = MapName(line.substr(texts.client_map.size()));
-        return event;
+    // Chat may quote anything and is never an event.
+    if (line.empty() || IsChat(line)) return event;
+    for (const auto& [start, kind] : {std::pair{&texts.loading_map, LineKind::LoadingMap},
+                                      std::pair{&texts.client_map, LineKind::ClientMap}}) {
+        if (!start->StartOf(line)) continue;
+        if (const auto map = MapName(line.substr(start->size()))) {
+            event.kind = kind;
+            event.text = *map;
+            return event;
+        }
     }
     if (IsDate(line)) {
         event.kind = LineKind::Date;
@@ -407,9 +503,9 @@ LineEvent ReadMatchLine(std::string_view line, const KnownNames& known) {
         event.text = line.substr(0, line.size() - texts.entered.size());
         return event;
     }
-    if (line.back() == '.' && ReadSelfDeath(texts, line, event)) return event;
-    ReadKill(texts, line, known, event);
-    return event;
+    Choice choice(known);
+    if (OfferSelfDeaths(texts, line, choice)) OfferKills(texts, line, choice);
+    return choice.Chosen();
 }
 
 }  // namespace ostrel::match

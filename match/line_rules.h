@@ -13,7 +13,16 @@
 
 namespace ostrel::match {
 
-// The names that entered the game in one file. Looked up by view, without a copy.
+// The byte that stands for every byte of a name that shows as U+FFFD (see PlayerName).
+inline constexpr char kReplacedByte = '\x7F';
+
+// A name as the player it stands for. A name is shown decoded, each byte that shows as nothing
+// else as U+FFFD; names that show alike are one player, so those bytes are made one
+// (kReplacedByte). The name itself where it has none of them, else a copy in scratch.
+std::string_view PlayerName(std::string_view name, std::string& scratch);
+
+// The names that entered the game in one file, as players (PlayerName). Looked up by view, without
+// a copy.
 class KnownNames {
   public:
     void Add(std::string_view name);
@@ -44,12 +53,17 @@ struct LineEvent {
     std::string_view killer;
     Weapon weapon = Weapon::Pipe;
     bool suicide = false;  // a self death that counts as a suicide
-    // A kill whose victim was chosen among several splits by the names known so far: the same
-    // line may read otherwise once more names are known.
+    // A line that may be read in more than one way (several self-death phrases, kill rows or
+    // splits): the names known so far chose the reading, and the same line may read otherwise
+    // once more names are known.
     bool by_known_names = false;
 };
 
 // Reads one line (without its end) by the rules of the match statistics. Views point into line.
+// Where a line may be read in more than one way, the reading whose names entered the game wins:
+// all of its names, then some, then none (a self death has one name); on a tie the first, in
+// this order: the self-death phrases, longest first; the kill row whose suffix ends the line;
+// the rows without a suffix in the table's order; and within a row, the splits from the left.
 LineEvent ReadMatchLine(std::string_view line, const KnownNames& known);
 
 }  // namespace ostrel::match

@@ -1,5 +1,9 @@
 #include "match/match_events.h"
 
+#include <optional>
+
+#include "analysis/line_cutter.h"
+
 namespace ostrel::match {
 
 namespace {
@@ -67,7 +71,7 @@ bool EventReader::Read(std::string_view line, EventBatch& batch) {
         case LineKind::SelfDeath: {
             const std::uint32_t player = Id(event.text, batch);
             batch.events.push_back({Step::SelfDeath, Weapon::Pipe, event.suicide, player, 0});
-            return true;
+            return !event.by_known_names;
         }
         case LineKind::Kill: {
             const std::uint32_t killer = Id(event.killer, batch);
@@ -86,6 +90,19 @@ void EventReader::AddText(Step step, std::string_view text, EventBatch& batch) {
 }
 
 std::uint32_t EventReader::Id(std::string_view name, EventBatch& batch) {
+    // A name as it stands in the line is looked up first; only one that is not there yet is made
+    // its player's, which has none of the bytes a player's name leaves out, so that a name found
+    // as it stands is its own player.
+    if (const std::optional<std::uint32_t> id = Find(name)) return *id;
+    if (PlayerName(name, scratch_).data() == name.data()) return Add(name, batch);
+    // Names are read many bytes at a time, as lines are: the copy gets the same slack.
+    scratch_.append(kReadSlack, '\0');
+    const std::string_view player = std::string_view(scratch_).substr(0, name.size());
+    if (const std::optional<std::uint32_t> id = Find(player)) return *id;
+    return Add(player, batch);
+}
+
+std::optional<std::uint32_t> EventReader::Find(std::string_view name) const {
     const std::uint64_t head = WordOf(name, 0);
     const std::uint64_t next = WordOf(name, 8);
     const std::size_t mask = slots_.size() - 1;
@@ -100,10 +117,19 @@ std::uint32_t EventReader::Id(std::string_view name, EventBatch& batch) {
             return slot.id - 1;
         }
     }
+    return std::nullopt;
+}
+
+std::uint32_t EventReader::Add(std::string_view name, EventBatch& batch) {
+    const std::uint64_t hash = LineHash(name.data(), name.size());
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t at = hash & mask;
+    while (slots_[at].id != 0) at = (at + 1) & mask;
     const auto id = static_cast<std::uint32_t>(names_.size());
     names_.emplace_back(name);
     AddText(Step::NewName, name, batch);
-    slots_[at] = {hash, head, next, static_cast<std::uint32_t>(name.size()), id + 1};
+    slots_[at] = {hash, WordOf(name, 0), WordOf(name, 8), static_cast<std::uint32_t>(name.size()),
+                  id + 1};
     if (2 * names_.size() > slots_.size()) Rehash(2 * slots_.size());
     return id;
 }

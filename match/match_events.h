@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -71,11 +72,15 @@ class EventReader {
 
     // Reads a line that is not in the memo; true when what it means may be kept.
     bool Read(std::string_view line, EventBatch& batch);
+    // The id of a name's player (PlayerName), a new one on the player's first mention.
     std::uint32_t Id(std::string_view name, EventBatch& batch);
+    std::optional<std::uint32_t> Find(std::string_view name) const;
+    std::uint32_t Add(std::string_view player, EventBatch& batch);
     void AddText(Step step, std::string_view text, EventBatch& batch);
     void Rehash(std::size_t size);
 
     KnownNames known_;
+    std::string scratch_;  // a name made a player's
     // The names of this file by id, and open addressing over them: a slot holds a name's first
     // sixteen bytes, so that a lookup rarely looks at the name itself.
     struct Slot {

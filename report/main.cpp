@@ -17,6 +17,7 @@
 #include "match/match_analysis.h"
 #include "report/match_formats.h"
 #include "report/report_output.h"
+#include "results/name_decoding.h"
 
 namespace {
 
@@ -24,12 +25,23 @@ constexpr int kExitTable = 0;
 constexpr int kExitNoTable = 1;
 constexpr int kExitUsage = 2;
 
-// Shows each message on standard error as it comes and keeps it for the JSON output.
+// Writes a text on standard error, each of its lines after the program's name, with control
+// characters shown safely (a file's name may hold any byte).
+void Complain(std::string_view text) {
+    for (;;) {
+        const std::size_t end = std::min(text.find('\n'), text.size());
+        const std::string line = "ostrel-report: " + ostrel::ShownUtf8(text.substr(0, end)) + "\n";
+        std::fwrite(line.data(), 1, line.size(), stderr);
+        if (end == text.size()) return;
+        text.remove_prefix(end + 1);
+    }
+}
+
+// Shows each message on standard error as it comes and keeps it, as it is, for the JSON output.
 class StandardErrorSink final : public ostrel::MessageSink {
   public:
     void ShowMessage(std::string_view text, std::string_view, ostrel::MessageIcon) override {
-        std::fwrite(text.data(), 1, text.size(), stderr);
-        std::fputc('\n', stderr);
+        Complain(text);
         shown_.emplace_back(text);
     }
     const std::vector<std::string>& shown() const { return shown_; }
@@ -38,12 +50,12 @@ class StandardErrorSink final : public ostrel::MessageSink {
     std::vector<std::string> shown_;
 };
 
-void Write(const std::string& text) {
+void Write(std::string_view text) {
     std::fwrite(text.data(), 1, text.size(), stdout);
 }
 
 int UsageError(const std::string& problem) {
-    std::fprintf(stderr, "ostrel-report: %s\nTry 'ostrel-report --help'.\n", problem.c_str());
+    Complain(problem + "\nTry 'ostrel-report --help'.");
     return kExitUsage;
 }
 
@@ -51,7 +63,7 @@ int UsageError(const std::string& problem) {
 // is no table: scripts trust the exit status.
 bool Flushed() {
     if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return true;
-    std::fprintf(stderr, "ostrel-report: cannot write the output: %s\n", std::strerror(errno));
+    Complain(std::string("cannot write the output: ") + std::strerror(errno));
     return false;
 }
 
@@ -94,17 +106,15 @@ int ReportMatches(const std::vector<std::string>& files, const ostrel::MatchForm
     if (printer.summary().shown() == 0) {
         // Where no file could be read, the messages have said why already.
         if (read) {
-            std::fprintf(
-                stderr, "ostrel-report: %s\n",
-                printer.found() > 0 ? "every player is hidden" : "no kills or deaths found");
+            Complain(printer.found() > 0 ? "every player is hidden" : "no kills or deaths found");
         }
         if (format.written_without_matches) {
-            Write(writer->End(printer.summary().Totals()));
+            writer->WriteEnd(printer.summary().Totals(), Write);
             Flushed();
         }
         return kExitNoTable;
     }
-    Write(writer->End(printer.summary().Totals()));
+    writer->WriteEnd(printer.summary().Totals(), Write);
     return Flushed() ? kExitTable : kExitNoTable;
 }
 

@@ -10,9 +10,11 @@ namespace ostrel {
 
 namespace {
 
+using Pieces = std::function<void(std::string_view)>;
+
 // A writer for a format that needs all matches at once: it keeps them and writes the whole
-// document at the end.
-template <std::string (*Write)(const match::MatchStats&)>
+// document at the end, in pieces as it is made.
+template <void (*Write)(const match::MatchStats&, const Pieces&)>
 std::unique_ptr<MatchWriter> WholeDocument() {
     class Writer final : public MatchWriter {
       public:
@@ -21,8 +23,13 @@ std::unique_ptr<MatchWriter> WholeDocument() {
             return {};
         }
         std::string End(const std::vector<match::TotalsRow>& totals) override {
+            std::string document;
+            WriteEnd(totals, [&document](std::string_view piece) { document += piece; });
+            return document;
+        }
+        void WriteEnd(const std::vector<match::TotalsRow>& totals, const Pieces& write) override {
             stats_.totals = totals;
-            return Write(stats_);
+            Write(stats_, write);
         }
 
       private:
@@ -35,7 +42,7 @@ constexpr std::array<MatchFormat, 4> kFormats = {{
     {"text", MakeMatchTextWriter, false},
     {"csv", MakeMatchCsvWriter, false},
     {"json", MakeMatchJsonWriter, true},
-    {"html", WholeDocument<FormatMatchHtml>, false},
+    {"html", WholeDocument<WriteMatchHtml>, false},
 }};
 
 }  // namespace

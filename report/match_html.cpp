@@ -368,6 +368,18 @@ std::vector<std::string> Files(const MatchStats& stats) {
 }  // namespace
 
 std::string FormatMatchHtml(const MatchStats& stats) {
+    std::string page;
+    WriteMatchHtml(stats, [&page](std::string_view piece) { page += piece; });
+    return page;
+}
+
+void WriteMatchHtml(const MatchStats& stats, const std::function<void(std::string_view)>& write) {
+    // What is made is handed on once it reaches this size, and at the end.
+    constexpr std::size_t kPiece = 1 << 20;
+    const auto hand_on = [&write](Markup& out) {
+        write(out.str());
+        out = Markup();
+    };
     Markup file_list;
     for (const std::string& file : Files(stats)) {
         if (!file_list.empty()) file_list += ", ";
@@ -395,12 +407,15 @@ std::string FormatMatchHtml(const MatchStats& stats) {
         out += "<li><a href=\"#totals\">Totals</a></li>\n</ol></nav>\n";
     }
     out += "</header>\n";
-    for (std::size_t i = 0; i < stats.matches.size(); ++i) AppendMatch(out, stats.matches[i], i);
+    for (std::size_t i = 0; i < stats.matches.size(); ++i) {
+        AppendMatch(out, stats.matches[i], i);
+        if (out.str().size() >= kPiece) hand_on(out);
+    }
     AppendTotals(out, stats);
     out += "<footer>Written by Ostrel " + version +
            ". Click a column's title to sort the table by it.</footer>\n</main>\n<script>" +
            Markup(kSortScript) + "</script>\n</body>\n</html>\n";
-    return std::move(out).Release();
+    hand_on(out);
 }
 
 }  // namespace ostrel

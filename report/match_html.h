@@ -2,7 +2,9 @@
 // styles, inline SVG charts and a small inline script that sorts the tables.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "match/match_stats.h"
 
@@ -11,5 +13,9 @@ namespace ostrel {
 // The whole page: per match the map, file and start time, the ranked table, a score chart,
 // who fragged whom and the frags by weapon; then the totals with a chart.
 std::string FormatMatchHtml(const match::MatchStats& stats);
+// The same page handed to write in pieces as it is made, a match or so at a time, so that a long
+// log's page is never held whole.
+void WriteMatchHtml(const match::MatchStats& stats,
+                    const std::function<void(std::string_view)>& write);
 
 }  // namespace ostrel

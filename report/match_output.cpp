@@ -212,7 +212,7 @@ class TextWriter final : public MatchWriter {
     }
 
   private:
-    FileLabel label_;
+    FileLabel label_{FileLabel::Place::Terminal};
     RankingTable table_{false};
     std::size_t matches_ = 0;
 };

@@ -4,8 +4,10 @@
 // are chosen by name in match_formats.h.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "match/match_stats.h"
@@ -21,6 +23,11 @@ class MatchWriter {
     virtual std::string Next(const match::Match& match) = 0;
     // The text that ends the output: the totals over the matches shown.
     virtual std::string End(const std::vector<match::TotalsRow>& totals) = 0;
+    // The same text handed to write; a writer whose end is long hands it on in pieces.
+    virtual void WriteEnd(const std::vector<match::TotalsRow>& totals,
+                          const std::function<void(std::string_view)>& write) {
+        write(End(totals));
+    }
 };
 
 // Per match a header line (file, map, started) and its ranked table, then the totals.

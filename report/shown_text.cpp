@@ -39,7 +39,7 @@ std::string MapText(const match::Match& match) {
 const std::string& FileLabel::operator()(const std::string& file) {
     if (file != file_) {
         file_ = file;
-        label_ = ValidUtf8(file);
+        label_ = shown_(file);
     }
     return label_;
 }

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "match/match_stats.h"
+#include "results/name_decoding.h"
 
 namespace ostrel {
 
@@ -22,12 +23,18 @@ std::string_view ShownName(const std::string& bytes, std::string& scratch);
 // The map of a match as shown: its name decoded, "(none)" for the events before the first map.
 std::string MapText(const match::Match& match);
 
-// A file's name as shown, made once for all its matches: the path as valid UTF-8.
+// A file's name as shown, made once for all its matches: the path as valid UTF-8; on a
+// terminal, with its control characters as U+FFFD as well (ShownUtf8), as in a name, so that
+// it cannot steer the terminal. (A format with its own escapes, JSON or CSV, keeps them.)
 class FileLabel {
   public:
+    enum class Place { Document, Terminal };
+    explicit FileLabel(Place place = Place::Document)
+        : shown_(place == Place::Terminal ? ShownUtf8 : ValidUtf8) {}
     const std::string& operator()(const std::string& file);
 
   private:
+    std::string (*shown_)(std::string_view);
     std::string file_;
     std::string label_;
 };

@@ -48,6 +48,10 @@ void AppendUtf8(std::string& out, char32_t c) {
     }
 }
 
+bool IsControl(std::uint8_t byte) {
+    return byte < 0x20 || byte == 0x7F;
+}
+
 // The length of the valid sequence that starts at `at`, or 0.
 std::size_t SequenceLength(std::string_view text, std::size_t at) {
     const auto lead = static_cast<std::uint8_t>(text[at]);
@@ -82,6 +86,10 @@ std::size_t SequenceLength(std::string_view text, std::size_t at) {
 
 }  // namespace
 
+bool ShowsAsReplacement(unsigned char byte) {
+    return byte >= 0x80 ? kUpperHalf[byte - 0x80u] == kReplacement : IsControl(byte);
+}
+
 std::string DecodeName(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size());
@@ -89,7 +97,7 @@ std::string DecodeName(std::string_view bytes) {
         const auto b = static_cast<std::uint8_t>(byte);
         if (b >= 0x80) {
             AppendUtf8(out, kUpperHalf[b - 0x80u]);
-        } else if (b < 0x20 || b == 0x7F) {
+        } else if (IsControl(b)) {
             AppendUtf8(out, kReplacement);
         } else {
             out += byte;
@@ -98,7 +106,17 @@ std::string DecodeName(std::string_view bytes) {
     return out;
 }
 
-std::string ValidUtf8(std::string_view text) {
+namespace {
+
+// Whether a valid sequence is a control character: C0, DEL or C1 (U+0080..U+009F, which some
+// terminals obey as well).
+bool IsControlCharacter(std::string_view sequence) {
+    const auto lead = static_cast<std::uint8_t>(sequence[0]);
+    if (sequence.size() == 1) return IsControl(lead);
+    return sequence.size() == 2 && lead == 0xC2 && static_cast<std::uint8_t>(sequence[1]) < 0xA0;
+}
+
+std::string Utf8Shown(std::string_view text, bool controls_replaced) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t at = 0; at < text.size();) {
@@ -106,12 +124,25 @@ std::string ValidUtf8(std::string_view text) {
         if (length == 0) {
             AppendUtf8(out, kReplacement);
             ++at;
+        } else if (controls_replaced && IsControlCharacter(text.substr(at, length))) {
+            AppendUtf8(out, kReplacement);
+            at += length;
         } else {
             out.append(text, at, length);
             at += length;
         }
     }
     return out;
+}
+
+}  // namespace
+
+std::string ValidUtf8(std::string_view text) {
+    return Utf8Shown(text, false);
+}
+
+std::string ShownUtf8(std::string_view text) {
+    return Utf8Shown(text, true);
 }
 
 }  // namespace ostrel

@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "support/logs.h"
 #include "support/message_recorder.h"
 #include "support/param_name.h"
+#include "support/random.h"
 
 namespace ostrel::match {
 namespace {
@@ -165,7 +167,7 @@ std::vector<LogCase> LogCases() {
 INSTANTIATE_TEST_SUITE_P(Rules, MatchLogTest, ::testing::ValuesIn(LogCases()),
                          testing::ByCaseName{});
 
-TEST(MatchLinesTest, ReadsLinesAsTheAnalysisCutsThem) {
+TEST(MatchLinesTest, EveryCrAndEveryLfEndsALine) {
     const std::string expected = "kpdm1 @-: Ann 0/3/3 0,\n";
     // CR LF, with or without a last end; LF only; blank lines in between.
     EXPECT_EQ(Analyze("Loading map: kpdm1\r\nAnn cratered.\r\nAnn melted.\r\nAnn died."), expected);
@@ -174,10 +176,146 @@ TEST(MatchLinesTest, ReadsLinesAsTheAnalysisCutsThem) {
         Analyze("Loading map: kpdm1\r\n\r\nAnn cratered.\r\rAnn melted.\r\n\r\nAnn died.\r\n"),
         expected);
     EXPECT_EQ(Analyze("\nLoading map: kpdm1\n\nAnn cratered.\nAnn melted.\nAnn died."), expected);
-    // In a log with CR line ends, a lone LF is part of a line.
-    EXPECT_EQ(Analyze("Loading map: kpdm1\r\nAnn cratered.\nAnn melted!\r\nAnn melted.\r\n"
-                      "Ann died.\r\n"),
-              "kpdm1 @-: Ann 0/2/2 0,\n");
+    // Mixed in one file.
+    EXPECT_EQ(Analyze("Loading map: kpdm1\r\nAnn cratered.\nAnn melted.\rAnn died.\n\r"), expected);
+}
+
+// Logs as they are kept: concatenated, appended to with other line ends, progress lines with
+// lone CRs, hostile names, lines longer than any event.
+struct MessyCase {
+    std::string name;
+    std::string log;
+    std::string expected;
+};
+
+std::ostream& operator<<(std::ostream& out, const MessyCase& c) {
+    return out << c.name;
+}
+
+class MessyLogTest : public ::testing::TestWithParam<MessyCase> {};
+
+TEST_P(MessyLogTest, ScoresTheLog) {
+    EXPECT_EQ(Analyze(GetParam().log), GetParam().expected);
+}
+
+const std::string kTwoKills = "Bob was mashed by Alice\nAlice was mashed by Bob";
+const std::string kBothKilled = "kpdm1 @-: Alice 1/1/0 1, Bob 1/1/0 1,\n";
+
+std::vector<MessyCase> MessyCases() {
+    const std::string long_name(kLongestLine, 'x');
+    return {
+        {"LfLogEndingInCrLf", "Loading map: kpdm1\n" + kTwoKills + "\r\n", kBothKilled},
+        {"CrLfLogWithOneLfLine",
+         "Loading map: kpdm1\r\nBob was mashed by Alice\nAlice was mashed by Bob\r\n", kBothKilled},
+        {"LfLogWithACrLfPart", "Loading map: kpdm1\n" + kTwoKills + "\r\nBob cratered.\n",
+         "kpdm1 @-: Alice 1/1/0 1, Bob 1/2/1 1,\n"},
+        {"ProgressLineWithLoneCrsInAnLfLog",
+         "Loading map: kpdm1\nBob cratered.\nMap: kpdm2\rLoading...\rMap: kpdm2\n"
+         "Bob was mashed by Alice\n",
+         "kpdm1 @-: Bob 0/1/1 0,\nkpdm2 @-: Alice 1/0/0 1, Bob 0/1/0 0,\n"},
+        {"SmileyNamesDie",
+         "Loading map: kpdm1\n:) entered the game\n:) was mashed by Bob\n:-) cratered.\n"
+         ":Bob: gg\n",
+         "kpdm1 @-: Bob 1/0/0 1, :) 0/1/0 0, :-) 0/1/1 0,\n"},
+        {"MapWordThenAKill",
+         "Loading map: kpdm1\nevil entered the game\nMap: evil was mashed by B\n",
+         "kpdm1 @-: B 1/0/0 1, Map: evil 0/1/0 0,\n"},
+        {"EnteredKillerChoosesTheSplit",
+         "Bob entered the game\nAnn bows to Tom bows to Bob's Tommygun\n",
+         " @-: Bob 1/0/0 1, Ann bows to Tom 0/1/0 0,\n"},
+        {"NamesShownAlikeAreOnePlayer",
+         "A\x01 bows to B's Tommygun\nA\x02 bows to B's Tommygun\nA\x81 cratered.\n",
+         " @-: B 2/0/0 2, A\x7F 0/3/1 0,\n"},
+        {"LineLongerThanAnEventIsPassedOver",
+         "Bob was mashed by " + long_name + "\nBob was mashed by Alice\n",
+         " @-: Alice 1/0/0 1, Bob 0/1/0 0,\n"},
+        {"LongestLineIsRead", "Bob was mashed by " + long_name.substr(18) + "\n",
+         " @-: " + long_name.substr(18) + " 1/0/0 1, Bob 0/1/0 0,\n"},
+        {"LongLastLineIsPassedOver", "Bob cratered.\r\n" + long_name + " cratered.",
+         " @-: Bob 0/1/1 0,\n"},
+    };
+}
+INSTANTIATE_TEST_SUITE_P(Logs, MessyLogTest, ::testing::ValuesIn(MessyCases()),
+                         testing::ByCaseName{});
+
+TEST(MatchLinesTest, PiecesOfAnySizeCutTheSameLines) {
+    // Mixed ends, empty lines, and lines just within and beyond the longest line, some of them
+    // longer than the pieces the text is read in.
+    const std::string text = "a\r\nb\n\rc\r\r" + std::string(kLongestLine, 'd') + "\n" +
+                             std::string(kLongestLine + 1, 'e') + "\r\nf\r" +
+                             std::string(3 * kLongestLine, 'g') + "\nh\n\ni";
+    const std::vector<std::string> expected = {"a", "b", "c", std::string(kLongestLine, 'd'),
+                                               "f", "h", "i"};
+    for (const std::size_t chunk : {1U, 2U, 7U, 64U, 4097U, 100000U}) {
+        MemorySource source(text);
+        std::vector<std::string> lines;
+        ASSERT_TRUE(ForEachLine(
+            source, [&](std::string_view line) { lines.emplace_back(line); }, chunk));
+        EXPECT_EQ(lines, expected) << "chunk " << chunk;
+    }
+}
+
+TEST(MatchLinesTest, RandomLogsReadAlikeWithAnyLineEnds) {
+    // Names shaped to hijack a rule: chat's colon, a map start's words, obituaries inside
+    // names, bytes that show alike. Each log's lines joined by CR LF, by LF, by lone CRs and by
+    // a mix of the three (the same lines, also read in small pieces on two threads) give the
+    // same matches.
+    const std::vector<std::string> names = {":)",
+                                            ":-)",
+                                            ":(x)",
+                                            "Map: evil",
+                                            "Loading map: x",
+                                            "Ann",
+                                            "Ann was mashed by Bob",
+                                            "Bob",
+                                            "A\x01",
+                                            "A\x02",
+                                            "A\x81",
+                                            "x cratered.",
+                                            "Tom bows to Jim",
+                                            "Jim"};
+    const std::vector<std::string> ends = {"\r\n", "\n", "\r"};
+    testing::Random random(0x17);
+    for (int round = 0; round < 200; ++round) {
+        std::vector<std::string> lines;
+        for (int i = 0; i < 30; ++i) {
+            const std::string& a = random.Pick(names);
+            const std::string& b = random.Pick(names);
+            switch (random.Below(6)) {
+                case 0:
+                    lines.push_back(a + " entered the game");
+                    break;
+                case 1:
+                    lines.push_back(random.Chance(50) ? "Map: kpdm" + std::to_string(i % 3)
+                                                      : "Loading map: " + a);
+                    break;
+                case 2:
+                    lines.push_back(":" + a + ": " + b + " cratered.");
+                    break;
+                case 3:
+                    lines.push_back(a + " died.");
+                    break;
+                default:
+                    lines.push_back(a + (random.Chance(50) ? " was mashed by " : " bows to ") + b +
+                                    (random.Chance(50) ? "'s Tommygun" : ""));
+            }
+        }
+        const auto joined = [&](const std::function<std::string()>& end) {
+            std::string log;
+            for (const std::string& line : lines) log += line + end();
+            return log;
+        };
+        const std::string expected = Analyze(joined([] { return std::string("\r\n"); }));
+        for (const std::string& end : ends) {
+            EXPECT_EQ(Analyze(joined([&] { return end; })), expected) << "round " << round;
+        }
+        const std::string mixed = joined([&] { return random.Pick(ends); });
+        EXPECT_EQ(Analyze(mixed), expected) << "round " << round;
+        std::vector<Match> matches;
+        AnalyzeMatchText(mixed, "a.log", matches,
+                         {.parallel_from = 0, .batch_events = 3, .chunk = 16});
+        EXPECT_EQ(Describe(matches), expected) << "round " << round;
+    }
 }
 
 TEST(MatchLinesTest, ReadOnASecondThreadAsOnOne) {
@@ -257,11 +395,11 @@ TEST(MatchLinesTest, KillsAndWeaponsAndVictims) {
     EXPECT_EQ(bob.weapons[static_cast<std::size_t>(Weapon::Pipe)], 1);
 }
 
-TEST(MatchLinesTest, ALineFullOfMessagesTakesLinearTime) {
+TEST(MatchLinesTest, ALineFullOfMessagesTakesLittleTime) {
     // "A bows to bows to ... B's Tommygun" splits in as many ways as it has messages; with a
     // known name each split would be looked up, a whole victim's length each time.
     std::string line = "A";
-    for (int i = 0; i < 200000; ++i) line += " bows to";
+    while (line.size() + 32 < kLongestLine) line += " bows to";
     line += " B's Tommygun";
     std::vector<Match> matches;
     AnalyzeMatchText(CrLfLog({"Somebody else entered the game", line}), "a.log", matches);

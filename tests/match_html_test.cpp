@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <regex>
 #include <string>
@@ -261,6 +262,22 @@ TEST(MatchHtmlTest, SumsFragsOnPlayersLeftOutOfThePage) {
     EXPECT_NE(page.find("<th class=\"num\" scope=\"col\">Others</th>"), std::string::npos);
     EXPECT_NE(page.find("<td class=\"num\">4</td></tr>"), std::string::npos);
     EXPECT_EQ(page.find("KooglepBot_1"), std::string::npos);
+}
+
+TEST(MatchHtmlTest, ALongPageIsWrittenInPieces) {
+    // A long log's page is far larger than its matches: it is handed on as it is made, never
+    // held whole.
+    MatchStats stats = TwoPlayers("Alice", "Bob", "a.log");
+    stats.matches.resize(1500, stats.matches.front());
+    std::vector<std::size_t> pieces;
+    std::string page;
+    WriteMatchHtml(stats, [&](std::string_view piece) {
+        pieces.push_back(piece.size());
+        page += piece;
+    });
+    EXPECT_EQ(page, FormatMatchHtml(stats));
+    EXPECT_GT(pieces.size(), 2u);
+    EXPECT_LT(*std::max_element(pieces.begin(), pieces.end()), page.size() / 2);
 }
 
 TEST(MatchHtmlTest, APageWithoutMatchesIsStillAWholePage) {

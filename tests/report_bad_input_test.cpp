@@ -104,31 +104,31 @@ struct BadInputCase {
 std::vector<BadInputCase> BadInputCases() {
     return {
         {"MissingFile", [](const fs::path&) {}, 1, "",
-         "Cannot read the file \"x.log\": No such file or directory.\n"},
+         "ostrel-report: Cannot read the file \"x.log\": No such file or directory.\n"},
         {"Folder", [](const fs::path& log) { fs::create_directory(log); }, 1, "",
-         "Cannot read the file \"x.log\": it is a folder.\n"},
+         "ostrel-report: Cannot read the file \"x.log\": it is a folder.\n"},
         // Nobody ever writes to the FIFO: opening it for reading would wait forever.
         {"Fifo",
          [](const fs::path& log) { ASSERT_EQ(::mkfifo(log.c_str(), 0644), 0); },
          1,
          "",
-         "Cannot read the file \"x.log\": it is not a regular file.\n",
+         "ostrel-report: Cannot read the file \"x.log\": it is not a regular file.\n",
          {10s, 128}},
         // Reading it would never end and fill the memory.
         {"SymlinkToDevZero",
          [](const fs::path& log) { fs::create_symlink("/dev/zero", log); },
          1,
          "",
-         "Cannot read the file \"x.log\": it is not a regular file.\n",
+         "ostrel-report: Cannot read the file \"x.log\": it is not a regular file.\n",
          {10s, 128}},
         {"RandomBytes",
          [](const fs::path& log) { WriteFile(log, RandomBytes(kMiB, 0x05712e1, true)); }, 1, "",
-         "It's NOT Kingpin log file or file is corrupted!\n"},
+         "ostrel-report: It's NOT Kingpin log file or file is corrupted!\n"},
         // Without CR the bytes are read as LF-ended lines; only a LF at the very start would make
         // an empty line.
         {"RandomBytesWithoutCr",
          [](const fs::path& log) { WriteFile(log, RandomBytes(kMiB, 0x05712e1, false)); }, 1, "",
-         "No players found!\n"},
+         "ostrel-report: No players found!\n"},
         // Names that differ only after a NUL byte are two players, and show the NUL as U+FFFD.
         {"NulBytes",
          [](const fs::path& log) {
@@ -178,7 +178,7 @@ std::vector<BadInputCase> BadInputCases() {
          },
          1,
          "",
-         "Cannot read the file \"x.log\": it is too large to read into memory.\n",
+         "ostrel-report: Cannot read the file \"x.log\": it is too large to read into memory.\n",
          {60s, 2048}},
         {"TwoHundredMiBWithoutLineEnds",
          WriteNoLineEnds,

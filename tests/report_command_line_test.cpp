@@ -34,9 +34,12 @@ struct CommandLineCase {
 
 // A byte that is no UTF-8 where it stands: the name cannot be read as text, yet is a file's.
 const std::string kNotUtf8 = "z\xE1pas.log";
+// A name that would steer a terminal: ESC, and CSI (U+009B) as UTF-8.
+const std::string kSteering = "\x1B[31mred\xC2\x9B.log";
+const std::string kSteeringShown = "\uFFFD[31mred\uFFFD.log";
 
 std::vector<CommandLineCase> Cases() {
-    const std::string usage = "Try 'ostrel-report --help'.\n";
+    const std::string usage = "ostrel-report: Try 'ostrel-report --help'.\n";
     return {
         {"LastFormatWins",
          {"--format", "csv", "-f", "json", "six.log"},
@@ -72,6 +75,20 @@ std::vector<CommandLineCase> Cases() {
          0,
          std::nullopt,
          "\"file\": \"z\xEF\xBF\xBDpas.log\""},
+        {"ControlCharactersInFileNameMatch",
+         {"--match", kSteering},
+         0,
+         std::nullopt,
+         kSteeringShown + ": map kpdm2",
+         "\x1B"},
+        {"ControlCharactersInMissingFileName",
+         {"--match", "\x1B]0;x\x07.log"},
+         1,
+         std::nullopt,
+         "",
+         "",
+         "ostrel-report: Cannot read the file \"\uFFFD]0;x\uFFFD.log\": No such file or "
+         "directory.\n"},
         {"UnknownOption",
          {"--colour", "six.log"},
          2,
@@ -110,6 +127,7 @@ class ReportCommandLine : public ::testing::TestWithParam<CommandLineCase> {
         fs::copy_file(source / "examples/six-players.log", Folder() / "-six.log");
         fs::copy_file(source / "examples/six-players.log", Folder() / kNotUtf8);
         fs::copy_file(source / "tests/match_logs/client.log", Folder() / "client.log");
+        fs::copy_file(source / "tests/match_logs/client.log", Folder() / kSteering);
         std::ofstream(Folder() / "dashes.log", std::ios::binary) << testing::CrLfLog(
             {"-=Pro=- entered the game", "Bob entered the game",
              "Bob was minced by -=Pro=-'s rocket", "-=Pro=- was minced by Bob's rocket"});

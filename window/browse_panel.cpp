@@ -1,11 +1,14 @@
 #include "window/browse_panel.h"
 
 #include <QDir>
+#include <QFile>
 
 #include "window/colors.h"
 #include "window/dir_list.h"
 #include "window/drive_list.h"
 #include "window/file_list.h"
+#include "window/logic/folder_listing.h"
+#include "window/logic/window_rules.h"
 #include "window/window_fonts.h"
 
 namespace ostrel {
@@ -40,6 +43,15 @@ bool BrowsePanel::OpenFolder(const QString& folder) {
     if (!Dirs->SetPath(folder)) return false;
     Drives->SelectDriveOf(Dirs->Path());
     return true;
+}
+
+void BrowsePanel::Refresh() {
+    const QByteArray selected = Files->FileBytes();
+    const std::string folder =
+        FolderToRefresh(Dirs->PathBytes().toStdString(), kPathSeparator, reader_);
+    if (!folder.empty()) OpenFolder(QFile::decodeName(QByteArray::fromStdString(folder)));
+    Drives->SetDrives(UserDrives(), Dirs->Path());
+    if (!selected.isEmpty()) Files->Select(selected);
 }
 
 void BrowsePanel::Drives_Change() {

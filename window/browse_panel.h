@@ -1,6 +1,6 @@
 // The browse view: the drive selector, the directory list and the file list, shown and hidden
 // as one. Picking a drive opens its folder in Dirs, a new folder in Dirs is listed in Files, and
-// a click on a file in Files is passed on as FileClicked.
+// a click on a file in Files is passed on as FileClicked. Refresh reads it all again.
 #pragma once
 
 #include <QByteArray>
@@ -26,6 +26,9 @@ class BrowsePanel final : public QWidget {
     void SetListColors();
     // Opens folder (absolute) in Dirs and selects its drive; false when it cannot be listed.
     bool OpenFolder(const QString& folder);
+    // Reads the drives, the folder and its files again, keeping the selected file selected
+    // while it is listed; a folder that is gone gives way to the nearest one above it.
+    void Refresh();
 
     DriveList* Drives = nullptr;
     DirList* Dirs = nullptr;

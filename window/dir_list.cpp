@@ -60,9 +60,8 @@ bool DirList::SetPathBytes(const QByteArray& path) {
         item->setData(kPathRole, prefix + Bytes(name));
     }
 
-    const bool changed = path != path_;
     path_ = path;
-    if (changed) emit Change();
+    emit Change();
     return true;
 }
 

@@ -20,8 +20,9 @@ class DirList final : public QListWidget {
     // The current folder, absolute and clean ("/" for the root).
     QString Path() const;
     const QByteArray& PathBytes() const { return path_; }
-    // Makes folder the current folder and raises Change when it differs from the last one.
-    // Returns false, keeping everything as it was, when folder cannot be listed.
+    // Makes folder the current folder, listed afresh, and raises Change, also for the folder
+    // shown already, whose files may have changed since. Returns false, keeping everything as
+    // it was, when folder cannot be listed.
     bool SetPath(const QString& folder);
 
   signals:

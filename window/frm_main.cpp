@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <QAction>
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QDragEnterEvent>
@@ -10,6 +11,7 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QListWidgetItem>
 #include <QMenu>
 #include <QMimeData>
 #include <QPixmap>
@@ -25,6 +27,7 @@
 #include "window/dir_list.h"
 #include "window/file_list.h"
 #include "window/key_press.h"
+#include "window/logic/match_report.h"
 #include "window/logic/window_rules.h"
 #include "window/logic/window_texts.h"
 #include "window/qt_text.h"
@@ -92,10 +95,23 @@ FrmMain::FrmMain(QWidget* parent)
     connect(Browse, &BrowsePanel::FileClicked, this, &FrmMain::Files_Click);
     connect(Results->CmdOK, &QPushButton::clicked, this, &FrmMain::CmdOK_Click);
 
-    export_ = new ResultsExport(this, log_, [this] { return Browse->Dirs->Path(); });
+    export_ = new ResultsExport(
+        this, log_, [this] { return Browse->Dirs->Path(); },
+        [this] {
+            return MatchReportLog(view_, log_.path, Browse->Dirs->PathBytes().toStdString(),
+                                  Browse->Files->FileBytes().toStdString());
+        });
     export_->SetMessageSink(*messages_);
     ActMatchReport = export_->ActMatchReport;
     ActSaveMatchReport = export_->ActSaveMatchReport;
+    connect(Results->CmdMatches, &QPushButton::clicked, ActMatchReport, &QAction::trigger);
+
+    ActRefresh = new QAction(this);
+    ActRefresh->setShortcut(ShortcutOf(CommandOf(Command::Refresh).key));
+    ActRefresh->setShortcutContext(Qt::WindowShortcut);
+    ActRefresh->setAutoRepeat(false);
+    connect(ActRefresh, &QAction::triggered, this, &FrmMain::Refresh);
+    addAction(ActRefresh);
     setAcceptDrops(true);
 
     // Key preview: every key pressed in a control passes Form_KeyDown first.
@@ -150,12 +166,20 @@ bool FrmMain::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void FrmMain::contextMenuEvent(QContextMenuEvent* event) {
-    if (!Results->isVisible()) {
-        event->ignore();
-        return;
+    // Browsing, the menu is about the file under the pointer, which it selects (without a run).
+    if (view_ == View::Browse) {
+        FileList* files = Browse->Files;
+        QListWidgetItem* item =
+            files->isVisible() ? files->itemAt(files->viewport()->mapFromGlobal(event->globalPos()))
+                               : nullptr;
+        if (item == nullptr) {
+            event->ignore();
+            return;
+        }
+        files->setCurrentItem(item);
     }
     QMenu menu(this);
-    menu.addActions(export_->Actions());
+    menu.addActions(export_->MenuActions(view_));
     menu.exec(event->globalPos());
 }
 
@@ -173,7 +197,7 @@ void FrmMain::dropEvent(QDropEvent* event) {
 
 void FrmMain::OpenPath(const QByteArray& path) {
     // A log dropped on the results view is opened as if "O.K." had been pressed first.
-    if (Results->isVisible()) CmdOK_Click();
+    if (view_ == View::Results) CmdOK_Click();
     const QByteArray absolute =
         path.startsWith('/') ? path : QFile::encodeName(QDir::currentPath()) + '/' + path;
     if (IsFolder(absolute)) {
@@ -183,9 +207,8 @@ void FrmMain::OpenPath(const QByteArray& path) {
     const qsizetype slash = absolute.lastIndexOf('/');
     const QByteArray folder = slash == 0 ? QByteArray("/") : absolute.left(slash);
     const QByteArray name = absolute.mid(slash + 1);
+    // Opening lists the folder afresh: the file may be newer than the list.
     if (Browse->OpenFolder(QFile::decodeName(folder))) {
-        // Listed afresh: the file may be newer than the list.
-        Browse->Files->SetPath(Browse->Dirs->PathBytes());
         if (Browse->Files->Select(name)) {
             Files_Click();
             return;
@@ -227,7 +250,14 @@ void FrmMain::Analyze(const QByteArray& path, const QString& fileName) {
         const BusyCursor busy;
         AnalyzeLog(log_.path, log_.record, messages);
     }
-    if (ViewAfterRun(log_.record) == View::Results) ShowResults(fileName);
+    const View view = ViewAfterRun(log_.record);
+    if (view == View::Results) {
+        ShowResults(fileName);
+    } else if (view_ == View::Results) {
+        CmdOK_Click();  // the log shown, read again, has no table any more
+    }
+    const BusyCursor busy;
+    TellOfMatchReport(log_.path, log_.messages.size(), view, *messages_);
 }
 
 void FrmMain::ShowResults(const QString& fileName) {
@@ -236,7 +266,11 @@ void FrmMain::ShowResults(const QString& fileName) {
     LblInfo->setText(FromUtf8(ResultsInfoLine(fileName.toStdString())));
     Results->ShowTable(BuildResultsTable(log_.record));
     Results->show();
-    export_->SetEnabled(true);
+    // "O.K." takes the focus the file list had, not "Matches": Enter goes back, as it always did.
+    Results->CmdOK->setFocus();
+    view_ = View::Results;
+    shownFileName_ = fileName;
+    export_->SetView(view_);
 }
 
 void FrmMain::CmdOK_Click() {
@@ -244,7 +278,16 @@ void FrmMain::CmdOK_Click() {
     Results->hide();
     LblInfo->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     LblInfo->setText(FromUtf8(ResultsInfoLine(Browse->Files->FileName().toStdString())));
-    export_->SetEnabled(false);
+    view_ = View::Browse;
+    export_->SetView(view_);
+}
+
+void FrmMain::Refresh() {
+    if (view_ == View::Results) {
+        Analyze(QByteArray::fromStdString(log_.path), shownFileName_);
+    } else {
+        Browse->Refresh();
+    }
 }
 
 }  // namespace ostrel

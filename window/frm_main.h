@@ -2,12 +2,14 @@
 // unit of its own, over the two pictures and the info line. It lays the units out, runs the
 // analysis on the chosen log and switches between the views; what it shows and when is decided
 // by the window's shared rules. A log also comes in from the command line or dropped on the
-// window; the results view's context menu copies and saves the table and the match report.
+// window; the context menus copy and save the table and the match report, "Matches" and Ctrl+M
+// open the match report in either view, and F5 reads the shown log or folder again.
 #pragma once
 
 #include <QByteArray>
 #include <QWidget>
 
+#include "window/logic/window_rules.h"
 #include "window/message_box_sink.h"
 #include "window/results_export.h"
 
@@ -39,9 +41,11 @@ class FrmMain final : public QWidget {
     QLabel* LblInfo = nullptr;
     QLabel* ImgKPmotiv = nullptr;
     QLabel* ImgTolmar = nullptr;
-    // The results view's match report actions, in its context menu; Ctrl+M opens the report.
+    // The match report actions, on the context menus of both views; Ctrl+M opens the report.
     QAction* ActMatchReport = nullptr;
     QAction* ActSaveMatchReport = nullptr;
+    // F5.
+    QAction* ActRefresh = nullptr;
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -60,9 +64,12 @@ class FrmMain final : public QWidget {
     void CmdOK_Click();
     void Analyze(const QByteArray& path, const QString& fileName);
     void ShowResults(const QString& fileName);
+    void Refresh();
 
     // The last run; every run overwrites its record in place.
     AnalysedLog log_;
+    View view_ = View::Browse;
+    QString shownFileName_;  // in the results view
     ResultsExport* export_ = nullptr;
     MessageBoxSink messageBoxes_{this};
     MessageSink* messages_ = &messageBoxes_;

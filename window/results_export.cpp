@@ -14,6 +14,8 @@
 #include <QUrl>
 
 #include "window/busy_cursor.h"
+#include "window/key_press.h"
+#include "window/logic/match_report.h"
 #include "window/logic/table_export.h"
 #include "window/logic/window_rules.h"
 #include "window/qt_text.h"
@@ -37,30 +39,43 @@ QString CachedMatchReportPath(const QString& pageFileName) {
 }  // namespace
 
 ResultsExport::ResultsExport(QWidget* window, const AnalysedLog& log,
-                             std::function<QString()> shownFolder)
-    : QObject(window), window_(window), log_(log), shownFolder_(std::move(shownFolder)) {
-    AddAction(kCopyTableText, QKeySequence::Copy, &ResultsExport::CopyTable);
-    AddAction(kSaveTableText, {}, &ResultsExport::SaveTableAs);
-    ActMatchReport = AddAction(kMatchReportText, QKeySequence(Qt::CTRL | Qt::Key_M),
-                               &ResultsExport::MatchReport_Click);
-    ActSaveMatchReport = AddAction(kSaveMatchReportText, {}, &ResultsExport::SaveMatchReport_Click);
+                             std::function<QString()> shownFolder,
+                             std::function<std::string()> matchReportLog)
+    : QObject(window),
+      window_(window),
+      log_(log),
+      shownFolder_(std::move(shownFolder)),
+      matchReportLog_(std::move(matchReportLog)) {
+    AddAction(Command::CopyTable, &ResultsExport::CopyTable);
+    AddAction(Command::SaveTable, &ResultsExport::SaveTableAs);
+    ActMatchReport = AddAction(Command::MatchReport, &ResultsExport::MatchReport_Click);
+    ActSaveMatchReport = AddAction(Command::SaveMatchReport, &ResultsExport::SaveMatchReport_Click);
+    SetView(View::Browse);
 }
 
-// An action of the results view: on its context menu, by shortcut while the view is shown.
-QAction* ResultsExport::AddAction(std::string_view text, const QKeySequence& shortcut,
-                                  void (ResultsExport::*handler)()) {
-    auto* action = new QAction(FromUtf8(text), window_);
-    action->setShortcut(shortcut);
+// A command's action: on the context menu, by its key while a view it works in is shown.
+QAction* ResultsExport::AddAction(Command command, void (ResultsExport::*handler)()) {
+    const CommandRow& row = CommandOf(command);
+    auto* action = new QAction(FromUtf8(row.text), window_);
+    action->setShortcut(ShortcutOf(row.key));
     action->setShortcutContext(Qt::WindowShortcut);
-    action->setEnabled(false);
+    action->setAutoRepeat(false);
     connect(action, &QAction::triggered, this, handler);
     window_->addAction(action);
-    actions_.append(action);
+    actions_.append({command, action});
     return action;
 }
 
-void ResultsExport::SetEnabled(bool enabled) {
-    for (QAction* action : actions_) action->setEnabled(enabled);
+void ResultsExport::SetView(View view) {
+    for (const auto& [command, action] : actions_) action->setEnabled(Offered(command, view));
+}
+
+QList<QAction*> ResultsExport::MenuActions(View view) const {
+    QList<QAction*> offered;
+    for (const auto& [command, action] : actions_) {
+        if (Offered(command, view)) offered.append(action);
+    }
+    return offered;
 }
 
 void ResultsExport::CopyTable() {
@@ -106,15 +121,18 @@ bool ResultsExport::SaveOrSay(const std::string& bytes, const QString& path, Sav
     return false;
 }
 
-std::optional<std::string> ResultsExport::MatchReportPage() {
+std::optional<std::string> ResultsExport::MatchReportPage(std::string& logPath) {
+    logPath = matchReportLog_();
+    if (logPath.empty()) return std::nullopt;
     const BusyCursor busy;
-    return ostrel::MatchReportPage(log_.path, *messages_);
+    return ostrel::MatchReportPage(logPath, *messages_);
 }
 
 void ResultsExport::MatchReport_Click() {
-    const std::optional<std::string> page = MatchReportPage();
+    std::string logPath;
+    const std::optional<std::string> page = MatchReportPage(logPath);
     if (!page) return;
-    const QString path = CachedMatchReportPath(FromBytes(MatchReportFileName(log_.path)));
+    const QString path = CachedMatchReportPath(FromBytes(MatchReportFileName(logPath)));
     if (!SaveOrSay(*page, path, SavedThing::MatchReport)) return;
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path))) {
         messages_->ShowMessage(NoBrowserMessage(path.toStdString()), {}, MessageIcon::Information);
@@ -122,10 +140,11 @@ void ResultsExport::MatchReport_Click() {
 }
 
 void ResultsExport::SaveMatchReport_Click() {
-    const std::optional<std::string> page = MatchReportPage();
+    std::string logPath;
+    const std::optional<std::string> page = MatchReportPage(logPath);
     if (!page) return;
     const QString suggested =
-        QFileInfo(FromBytes(log_.path)).dir().filePath(FromBytes(MatchReportFileName(log_.path)));
+        QFileInfo(FromBytes(logPath)).dir().filePath(FromBytes(MatchReportFileName(logPath)));
     const QString path = QFileDialog::getSaveFileName(window_, FromUtf8(kSaveMatchReportTitle),
                                                       suggested, FromUtf8(kMatchReportFilter));
     if (!path.isEmpty()) SaveOrSay(*page, path, SavedThing::MatchReport);

@@ -5,6 +5,7 @@
 
 #include "results/results_table.h"
 #include "window/colors.h"
+#include "window/logic/match_report.h"
 #include "window/logic/window_texts.h"
 #include "window/qt_text.h"
 #include "window/table_label.h"
@@ -32,6 +33,10 @@ ResultsView::ResultsView(QWidget* window) : QWidget(window) {
     CmdOK = new QPushButton(FromUtf8(kOkText), this);
     CmdOK->setGeometry(ToRect(kCmdOKRect));
     CmdOK->setFont(fonts.Button);
+    CmdMatches = new QPushButton(FromUtf8(kMatchesText), this);
+    CmdMatches->setGeometry(ToRect(kCmdMatchesRect));
+    CmdMatches->setFont(fonts.Button);
+    CmdMatches->setToolTip(FromUtf8(MatchesTip()));
 
     LblSipkaDolu = NewLabel(this, kLblSipkaDoluRect, fonts.Arrow);
     LblSipkaDolu->setText(fonts.ArrowText);

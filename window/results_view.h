@@ -1,5 +1,5 @@
 // The results view: the results table's labels, the column header with its captions and arrow,
-// and "O.K.", shown and hidden as one.
+// "O.K." and "Matches" (the match report), shown and hidden as one.
 #pragma once
 
 #include <QWidget>
@@ -28,6 +28,7 @@ class ResultsView final : public QWidget {
     void ShowTable(const ResultsTable& table);
 
     QPushButton* CmdOK = nullptr;
+    QPushButton* CmdMatches = nullptr;
     QLabel* LblSipkaDolu = nullptr;
     QLabel* LblText = nullptr;
     QLabel* LblText2 = nullptr;

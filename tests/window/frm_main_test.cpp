@@ -20,6 +20,8 @@
 #include <QMimeData>
 #include <QProcess>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolTip>
@@ -39,6 +41,7 @@
 #include "window/dir_list.h"
 #include "window/drive_list.h"
 #include "window/file_list.h"
+#include "window/logic/match_report.h"
 #include "window/logic/window_texts.h"
 #include "window/message_box_sink.h"
 #include "window/results_view.h"
@@ -241,8 +244,8 @@ class Fixture {
 
 // The controls that only the results view shows, rows of the label arrays aside.
 std::vector<QWidget*> ResultsControls(const FrmMain& window) {
-    return {window.Results->CmdOK, window.Results->LblSipkaDolu, window.Results->LblText,
-            window.Results->LblText2, window.Results->LblIDs};
+    return {window.Results->CmdOK,   window.Results->CmdMatches, window.Results->LblSipkaDolu,
+            window.Results->LblText, window.Results->LblText2,   window.Results->LblIDs};
 }
 
 void VerifyBrowseView(const FrmMain& window) {
@@ -369,6 +372,10 @@ class FrmMainTest final : public QObject {
     void matchReportOpensThePageFromTheCacheFolder();
     void saveMatchReportWritesWhereTheUserChooses();
     void aLogWithoutMatchEventsHasNoMatchReport();
+    void theMatchesButtonCoversNothingAndOpensTheReport();
+    void aLogWithTooManyPlayersOpensItsReportWhileBrowsing();
+    void f5AnalysesTheShownLogAgain();
+    void f5ReadsTheFolderAgain();
     void aGzipLogOpensAsItsText();
     void aBrokenGzipLogOrAFifoShowsItsMessage_data();
     void aBrokenGzipLogOrAFifoShowsItsMessage();
@@ -505,6 +512,8 @@ void FrmMainTest::enterOnTheSelectedFileShowsItsTable() {
     files->setCurrentItem(fixture.FileItem(QStringLiteral("five.log")));
     QTest::keyClick(files, Qt::Key_Return);
     VerifyResultsView(fixture.window, 2);
+    // "O.K." has the focus, so that Enter goes back (not "Matches").
+    QCOMPARE(QApplication::focusWidget(), fixture.window.Results->CmdOK);
 }
 
 void FrmMainTest::okReturnsToBrowsingAndKeepsTheInfoLine() {
@@ -602,11 +611,17 @@ void FrmMainTest::anUnlistedPlayerShowsTheCountsSoFar() {
     fixture.Browse();
     fixture.ClickFile(QStringLiteral("unlisted.log"));
 
-    QCOMPARE(fixture.messages.shown.size(), std::size_t{1});
+    // The run ended in a box, and "Vinnie cratered." is a death: the user hears of the match
+    // report after the box.
+    QCOMPARE(fixture.messages.shown.size(), std::size_t{2});
     const ShownMessage& shown = fixture.messages.shown.front();
     QCOMPARE(shown.text, ostrel::UnlistedPlayerMessage());
     QCOMPARE(shown.title, std::string("Ostrel"));
     QVERIFY(shown.icon == MessageIcon::None);
+    const ShownMessage& hint = fixture.messages.shown.back();
+    QCOMPARE(hint.text, ostrel::MatchReportHint(ostrel::View::Results));
+    QCOMPARE(hint.title, std::string("Info:"));
+    QVERIFY(hint.icon == MessageIcon::Information);
     VerifyResultsView(fixture.window, 2);
     QCOMPARE(fixture.window.Results->LblVysledek[0]->text(),
              QStringLiteral(" 000 | 001 |    001  001/000"));
@@ -1234,6 +1249,216 @@ void FrmMainTest::aLogWithoutMatchEventsHasNoMatchReport() {
     QVERIFY(shown.icon == MessageIcon::Information);
     QVERIFY(desktop.urls.isEmpty());
     QVERIFY(QDir(cache.dir.path()).isEmpty());
+}
+
+namespace {
+
+// More than 16 players for the table, who also kill each other on a map.
+QByteArray TooManyPlayersWithKillsLog() {
+    QList<QByteArray> lines = {"Loading map: kpdm1"};
+    for (int p = 1; p <= 17; ++p)
+        lines.append("Gangster" + QByteArray::number(p) + " entered the game");
+    lines.append("Gangster2 was minced by Alice's rocket");
+    lines.append("Alice was minced by Gangster2's rocket");
+    lines.append("Alice entered the game");
+    for (int k = 0; k < 3; ++k) lines.append("Gangster2 was minced by Gangster1's rocket");
+    return Log(lines);
+}
+
+// Opens the context menu over the file of that name in Files and picks the entry with text;
+// returns the entries offered, as "text|shortcut".
+QStringList RightClickFile(Fixture& fixture, const QString& name, const QString& text) {
+    auto offered = std::make_shared<QStringList>();
+    WhenShown<QMenu>([offered, text](QMenu* menu) {
+        QAction* chosen = nullptr;
+        for (QAction* action : menu->actions()) {
+            offered->append(action->text() + QLatin1Char('|') +
+                            action->shortcut().toString(QKeySequence::PortableText));
+            if (action->text() == text) chosen = action;
+        }
+        if (chosen == nullptr) {
+            menu->close();
+            return;
+        }
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(chosen).center());
+    });
+    FileList* files = fixture.window.Browse->Files;
+    QListWidgetItem* item = fixture.FileItem(name);
+    const QPoint place = files->visualItemRect(item).center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, place, files->viewport()->mapToGlobal(place));
+    QApplication::sendEvent(files->viewport(), &event);
+    return *offered;
+}
+
+}  // namespace
+
+void FrmMainTest::theMatchesButtonCoversNothingAndOpensTheReport() {
+    const CacheFolder cache;
+    const UrlReceiver desktop;
+    Fixture fixture;
+    QVERIFY(QFile::copy(SourceFile("examples/six-players.log"),
+                        fixture.PathOf(QStringLiteral("six.log"))));
+    fixture.Browse();
+    fixture.ClickFile(QStringLiteral("six.log"));
+    FrmMain& window = fixture.window;
+    QPushButton* matches = window.Results->CmdMatches;
+    QVERIFY(matches->isVisible());
+    QCOMPARE(matches->text(), QStringLiteral("Matches"));
+    QCOMPARE(matches->font(), window.Results->CmdOK->font());
+    QCOMPARE(matches->size(), window.Results->CmdOK->size());
+    // Its text fits where the style draws a button's contents.
+    QStyleOptionButton option;
+    option.initFrom(matches);
+    const int inside =
+        matches->style()->subElementRect(QStyle::SE_PushButtonContents, &option, matches).width();
+    const int textWidth = QFontMetrics(matches->font()).horizontalAdvance(matches->text());
+    QVERIFY2(textWidth <= inside, qPrintable(QStringLiteral("%1 > %2").arg(textWidth).arg(inside)));
+    // It covers no control of either view, and no picture, even with all 16 rows shown.
+    std::vector<QWidget*> others = {window.Results->CmdOK,   window.Results->LblSipkaDolu,
+                                    window.Results->LblText, window.Results->LblText2,
+                                    window.Results->LblIDs,  window.LblInfo,
+                                    window.ImgKPmotiv,       window.ImgTolmar,
+                                    window.Browse->Drives,   window.Browse->Dirs,
+                                    window.Browse->Files};
+    for (std::size_t r = 0; r < window.Results->LblHrac.size(); ++r) {
+        others.push_back(window.Results->LblHrac[r]);
+        others.push_back(window.Results->LblVysledek[r]);
+    }
+    const QRect place(matches->mapTo(&window, QPoint(0, 0)), matches->size());
+    for (QWidget* other : others) {
+        const QRect otherPlace(other->mapTo(&window, QPoint(0, 0)), other->size());
+        QVERIFY2(!place.intersects(otherPlace), other->metaObject()->className());
+    }
+
+    QTest::mouseClick(matches, Qt::LeftButton);
+    QVERIFY(fixture.messages.shown.empty());
+    QCOMPARE(desktop.urls.size(), 1);
+    QVERIFY(desktop.urls.front().toLocalFile().endsWith(QStringLiteral("/six-match-report.html")));
+    VerifyResultsView(window, 6);
+
+    // A log without matches answers with an "Info:" box, and the window stays.
+    QTest::mouseClick(window.Results->CmdOK, Qt::LeftButton);
+    fixture.Write(QStringLiteral("five.log"), kFiveLineLog);
+    fixture.Browse();
+    fixture.ClickFile(QStringLiteral("five.log"));
+    QTest::mouseClick(matches, Qt::LeftButton);
+    QCOMPARE(fixture.messages.shown.size(), std::size_t{1});
+    QCOMPARE(fixture.messages.shown.front().text, std::string(ostrel::kNoMatchEvents));
+    QCOMPARE(fixture.messages.shown.front().title, std::string("Info:"));
+    QCOMPARE(desktop.urls.size(), 1);
+    VerifyResultsView(window, 2);
+}
+
+void FrmMainTest::aLogWithTooManyPlayersOpensItsReportWhileBrowsing() {
+    const CacheFolder cache;
+    const UrlReceiver desktop;
+    Fixture fixture;
+    fixture.Write(QStringLiteral("server.log"), TooManyPlayersWithKillsLog());
+    fixture.Write(QStringLiteral("other.log"), kMatchLog);
+    fixture.Browse();
+    FrmMain& window = fixture.window;
+
+    // Ctrl+M with no file selected does nothing.
+    QTest::keyClick(window.Browse->Files, Qt::Key_M, Qt::ControlModifier);
+    QVERIFY(desktop.urls.isEmpty());
+    QVERIFY(fixture.messages.shown.empty());
+
+    // The table's message as it was, then the word that a report exists and how to open it;
+    // the window stays exactly as it was.
+    fixture.ClickFile(QStringLiteral("server.log"));
+    QCOMPARE(fixture.messages.shown.size(), std::size_t{2});
+    QCOMPARE(fixture.messages.shown[0].text, std::string("Too many players in log. Max. is 16!"));
+    QCOMPARE(fixture.messages.shown[1].text, ostrel::MatchReportHint(ostrel::View::Browse));
+    QCOMPARE(fixture.messages.shown[1].title, std::string("Info:"));
+    VerifyBrowseView(window);
+    QCOMPARE(window.LblInfo->text(), kStartInfo);
+
+    QTest::keyClick(window.Browse->Files, Qt::Key_M, Qt::ControlModifier);
+    QCOMPARE(desktop.urls.size(), 1);
+    QVERIFY(
+        desktop.urls.back().toLocalFile().endsWith(QStringLiteral("/server-match-report.html")));
+    const QByteArray page = ReadAll(desktop.urls.back().toLocalFile());
+    QVERIFY(page.contains("<td class=\"name\">Gangster1</td>"));
+    VerifyBrowseView(window);
+
+    // The menu acts on the file under the pointer, which it selects without a run.
+    const QStringList offered =
+        RightClickFile(fixture, QStringLiteral("other.log"), QStringLiteral("Match report…"));
+    QCOMPARE(offered, (QStringList{QStringLiteral("Match report…|Ctrl+M"),
+                                   QStringLiteral("Save match report…|")}));
+    QCOMPARE(desktop.urls.size(), 2);
+    QVERIFY(desktop.urls.back().toLocalFile().endsWith(QStringLiteral("/other-match-report.html")));
+    QCOMPARE(window.Browse->Files->FileName(), QStringLiteral("other.log"));
+    QCOMPARE(fixture.messages.shown.size(), std::size_t{2});
+    VerifyBrowseView(window);
+
+    const QString chosen = fixture.PathOf(QStringLiteral("chosen.html"));
+    WhenShown<QFileDialog>([&](QFileDialog* dialog) {
+        ChooseFile(dialog, chosen);
+        QMetaObject::invokeMethod(dialog, &QDialog::accept);
+    });
+    RightClickFile(fixture, QStringLiteral("server.log"), QStringLiteral("Save match report…"));
+    QVERIFY(ReadAll(chosen).contains("<span class=\"file\">server.log</span>"));
+    QCOMPARE(fixture.messages.shown.size(), std::size_t{2});
+}
+
+void FrmMainTest::f5AnalysesTheShownLogAgain() {
+    Fixture fixture;
+    fixture.Write(QStringLiteral("live.log"), kFiveLineLog);
+    fixture.Browse();
+    fixture.ClickFile(QStringLiteral("live.log"));
+    FrmMain& window = fixture.window;
+    VerifyResultsView(window, 2);
+
+    // The game goes on writing: F5 shows the log as it is now.
+    fixture.Write(QStringLiteral("live.log"), kThreePlayerLog);
+    QTest::keyClick(window.Results->CmdOK, Qt::Key_F5);
+    VerifyResultsView(window, 3);
+    QCOMPARE(window.Results->LblHrac[2]->text(), QStringLiteral(" 03.) Emil"));
+    QCOMPARE(window.LblInfo->text(), ResultsInfo(QStringLiteral("live.log")));
+    QVERIFY(fixture.messages.shown.empty());
+
+    // Read again as too long for the table: its message, and back to browsing as "O.K." goes.
+    fixture.Write(QStringLiteral("live.log"), TooManyPlayersLog());
+    QTest::keyClick(window.Results->CmdOK, Qt::Key_F5);
+    QCOMPARE(fixture.messages.shown.size(), std::size_t{1});
+    QCOMPARE(fixture.messages.shown[0].text, std::string("Too many players in log. Max. is 16!"));
+    VerifyBrowseView(window);
+    QCOMPARE(window.LblInfo->text(), ResultsInfo(QStringLiteral("live.log")));
+}
+
+void FrmMainTest::f5ReadsTheFolderAgain() {
+    Fixture fixture;
+    fixture.Write(QStringLiteral("b.log"), kFiveLineLog);
+    fixture.Browse();
+    FrmMain& window = fixture.window;
+    window.Browse->Files->setCurrentItem(fixture.FileItem(QStringLiteral("b.log")));
+
+    fixture.Write(QStringLiteral("a.log"), kFiveLineLog);
+    QVERIFY(QDir(fixture.folder.path()).mkdir(QStringLiteral("new folder")));
+    QCOMPARE(fixture.ListedFiles(), QStringList{QStringLiteral("b.log")});
+    QTest::keyClick(window.Browse->Dirs, Qt::Key_F5);
+    QCOMPARE(fixture.ListedFiles(),
+             (QStringList{QStringLiteral("a.log"), QStringLiteral("b.log")}));
+    QCOMPARE(window.Browse->Dirs->findItems(QStringLiteral("new folder"), Qt::MatchEndsWith).size(),
+             1);
+    // The selection stays, and F5 starts no run.
+    QCOMPARE(window.Browse->Files->FileName(), QStringLiteral("b.log"));
+    VerifyBrowseView(window);
+    QVERIFY(fixture.messages.shown.empty());
+
+    // Opening the shown folder again lists it afresh too.
+    fixture.Write(QStringLiteral("c.log"), kFiveLineLog);
+    window.OpenPath(QFile::encodeName(fixture.folder.path()));
+    QCOMPARE(fixture.ListedFiles().size(), 3);
+
+    // The folder removed: F5 goes up to the nearest folder that is still there.
+    QVERIFY(QDir(fixture.PathOf(QStringLiteral("new folder"))).mkdir(QStringLiteral("inner")));
+    fixture.Browse(fixture.PathOf(QStringLiteral("new folder/inner")));
+    QVERIFY(QDir(fixture.PathOf(QStringLiteral("new folder"))).removeRecursively());
+    QTest::keyClick(window.Browse->Files, Qt::Key_F5);
+    QCOMPARE(window.Browse->Dirs->Path(), fixture.folder.path());
+    QCOMPARE(fixture.ListedFiles().size(), 3);
 }
 
 namespace {

@@ -1,5 +1,6 @@
 // The main window's decisions without a window: what the lists show, the texts, the path of a
-// run, the view after it, the keys, the command line and the copied and saved tables.
+// run, the view after it, the keys and commands, the command line, the copied and saved tables
+// and when the user hears of a match report.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,6 +17,7 @@
 #include "window/logic/command_line.h"
 #include "window/logic/drives.h"
 #include "window/logic/folder_listing.h"
+#include "window/logic/match_report.h"
 #include "window/logic/posix_folder_reader.h"
 #include "window/logic/table_export.h"
 #include "window/logic/window_rules.h"
@@ -143,6 +145,15 @@ TEST_F(PosixFolderReaderTest, AMissingFolderGivesNothing) {
     EXPECT_FALSE(reader_.Opens((root_ / "missing").string()));
 }
 
+TEST_F(PosixFolderReaderTest, RefreshTakesTheFolderOrTheNearestOneAboveThatOpens) {
+    const std::string main = (root_ / "main").string();
+    EXPECT_EQ(FolderToRefresh(main, '/', reader_), main);
+    EXPECT_EQ(FolderToRefresh((root_ / "main/gone/deeper").string(), '/', reader_), main);
+    // A file where the folder was is no folder.
+    EXPECT_EQ(FolderToRefresh((root_ / "qconsole.log").string(), '/', reader_), root_.string());
+    EXPECT_EQ(FolderToRefresh("/no-such-folder-of-ostrel/logs", '/', reader_), "/");
+}
+
 TEST_F(PosixFolderReaderTest, AFolderThatCannotBeEnteredIsNoListedFolder) {
     if (::geteuid() == 0) GTEST_SKIP() << "root enters every folder";
     std::filesystem::create_directory(root_ / "locked");
@@ -229,6 +240,35 @@ TEST(WindowRulesTest, KeysCloseRunOrWait) {
     EXPECT_FALSE(MessageBoxTakes(heldEnter));
 }
 
+TEST(WindowRulesTest, CommandsWorkInTheirViewsByTheirKeys) {
+    struct Case {
+        Command command;
+        bool browse;
+        bool results;
+        const char* key;
+    };
+    for (const Case& c : std::vector<Case>{{Command::CopyTable, false, true, "Ctrl+C"},
+                                           {Command::SaveTable, false, true, ""},
+                                           {Command::MatchReport, true, true, "Ctrl+M"},
+                                           {Command::SaveMatchReport, true, true, ""},
+                                           {Command::Refresh, true, true, "F5"}}) {
+        const auto number = static_cast<int>(c.command);
+        EXPECT_EQ(Offered(c.command, View::Browse), c.browse) << number;
+        EXPECT_EQ(Offered(c.command, View::Results), c.results) << number;
+        EXPECT_EQ(KeyName(CommandOf(c.command).key), c.key) << number;
+    }
+    // F5 is on no menu: it stands for the view as a whole.
+    EXPECT_TRUE(CommandOf(Command::Refresh).text.empty());
+}
+
+TEST(WindowRulesTest, TheMatchReportIsOfTheShownLogOrTheSelectedFile) {
+    EXPECT_EQ(MatchReportLog(View::Results, "/a/shown.log", "/b", "selected.log"), "/a/shown.log");
+    EXPECT_EQ(MatchReportLog(View::Browse, "/a/shown.log", "/b", "selected.log"),
+              "/b/selected.log");
+    EXPECT_EQ(MatchReportLog(View::Browse, "", "/", "selected.log"), "//selected.log");
+    EXPECT_EQ(MatchReportLog(View::Browse, "/a/shown.log", "/b", ""), "");
+}
+
 TEST(WindowTextsTest, InfoLinesAndMessages) {
     const std::string version(kVersionText);
     EXPECT_EQ(StartInfoLine(), "Select LOG file (example: qconsole.log)    BUILD: " + version);
@@ -298,6 +338,99 @@ TEST(TableExportTest, SuggestedNamesFollowTheLog) {
     EXPECT_EQ(SavedTableName("/logs/a.b.log"), "a.b-table");
     EXPECT_EQ(MatchReportFileName("/logs/qconsole.log"), "qconsole-match-report.html");
     EXPECT_EQ(MatchReportFileName("match"), "match-match-report.html");
+}
+
+// Logs in a temporary folder, for the match report's checks.
+class MatchReportTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        root_ = std::filesystem::temp_directory_path() /
+                ("ostrel-match-report-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(root_);
+    }
+    void TearDown() override { std::filesystem::remove_all(root_); }
+
+    std::string Write(const std::string& name, const std::string& text) const {
+        const std::filesystem::path path = root_ / name;
+        std::ofstream(path, std::ios::binary) << text;
+        return path.string();
+    }
+
+    std::filesystem::path root_;
+};
+
+std::string Repeated(const std::string& line, int times) {
+    std::string text;
+    for (int k = 0; k < times; ++k) text += line;
+    return text;
+}
+
+TEST_F(MatchReportTest, ALogHasAReportWhenALineIsAKillOrADeath) {
+    struct Case {
+        const char* name;
+        std::string text;
+        bool holds;
+    };
+    const std::string entered = "Alice entered the game\r\nBob entered the game\r\n";
+    for (const Case& c : std::vector<Case>{
+             {"kill", entered + "Bob was minced by Alice's rocket\r\n", true},
+             {"self death", entered + "Bob cratered.\r\n", true},
+             {"kill after a long chat",
+              "Loading map: kpdm1\r\n" + Repeated("Alice: gg all\r\n", 20000) +
+                  "Alice bows to Bob's Tommygun\r\n",
+              true},
+             {"LF line ends", "Loading map: kpdm1\nBob cratered.\n", true},
+             // The table counts these; the game writes kills with the weapon's words.
+             {"table lines only", entered + "Bob was mortally wounded by Alice\r\nBob cratered\r\n",
+              false},
+             {"players only", entered, false},
+             {"empty", "", false},
+         }) {
+        const std::string path = Write("log.log", c.text);
+        EXPECT_EQ(HoldsMatchEvents(path), c.holds) << c.name;
+        // The cheap check agrees with the report itself.
+        testing::MessageRecorder messages;
+        EXPECT_EQ(MatchReportPage(path, messages).has_value(), c.holds) << c.name;
+    }
+    EXPECT_FALSE(HoldsMatchEvents((root_ / "missing.log").string()));
+    EXPECT_FALSE(HoldsMatchEvents(root_.string()));
+}
+
+TEST_F(MatchReportTest, OnlyARunThatShowedABoxTellsOfTheReport) {
+    const std::string kills = Write("kills.log", "Bob was minced by Alice's rocket\r\n");
+    const std::string none = Write("none.log", "Alice entered the game\r\n");
+    struct Case {
+        const char* name;
+        const std::string& path;
+        std::size_t boxes;
+        View view;
+        bool told;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"a plain run", kills, 0, View::Results, false},
+             {"a box while browsing", kills, 1, View::Browse, true},
+             {"a box before the results", kills, 1, View::Results, true},
+             {"no match", none, 2, View::Browse, false},
+         }) {
+        testing::MessageRecorder messages;
+        TellOfMatchReport(c.path, c.boxes, c.view, messages);
+        if (!c.told) {
+            EXPECT_TRUE(messages.messages.empty()) << c.name;
+            continue;
+        }
+        ASSERT_EQ(messages.messages.size(), 1u) << c.name;
+        EXPECT_EQ(
+            messages.messages.front(),
+            (testing::RecordedMessage{MatchReportHint(c.view), "Info:", MessageIcon::Information}))
+            << c.name;
+    }
+    EXPECT_EQ(MatchReportHint(View::Browse),
+              "This log has a match report (kills and deaths per map): press Ctrl+M, or "
+              "right-click the file and choose \"Match report\u2026\".");
+    EXPECT_EQ(MatchReportHint(View::Results),
+              "This log has a match report (kills and deaths per map): click \"Matches\" or "
+              "press Ctrl+M.");
+    EXPECT_EQ(MatchesTip(), "The match statistics of this log, per map (Ctrl+M)");
 }
 
 }  // namespace

@@ -129,4 +129,12 @@ std::vector<std::string> FoldersDownTo(std::string_view path, char separator) {
     return folders;
 }
 
+std::string FolderToRefresh(std::string_view folder, char separator, const FolderReader& reader) {
+    const std::vector<std::string> way = FoldersDownTo(folder, separator);
+    for (auto up = way.rbegin(); up != way.rend(); ++up) {
+        if (reader.Opens(*up)) return *up;
+    }
+    return {};
+}
+
 }  // namespace ostrel

@@ -49,4 +49,8 @@ std::vector<std::string> ListedFolders(const std::vector<FolderEntry>& entries);
 // itself. "/a/b" gives "/", "/a", "/a/b"; "C:\a" with '\' gives "C:\", "C:\a".
 std::vector<std::string> FoldersDownTo(std::string_view path, char separator);
 
+// The folder that F5 lists again: folder itself, or, once it can no longer be listed (removed,
+// unmounted), the nearest folder above it that can; empty when none can.
+std::string FolderToRefresh(std::string_view folder, char separator, const FolderReader& reader);
+
 }  // namespace ostrel

@@ -1,11 +1,6 @@
 #include "window/logic/table_export.h"
 
-#include <utility>
-
-#include "match/match_analysis.h"
-#include "report/match_html.h"
 #include "window/logic/window_rules.h"
-#include "window/logic/window_texts.h"
 
 namespace ostrel {
 
@@ -28,20 +23,6 @@ std::string SavedTable(const SavedType& type, const MatchRecord& record, std::st
 
 std::string SavedTableName(std::string_view logPath) {
     return std::string(BaseNameOf(FileNameOf(logPath))) + "-table";
-}
-
-std::optional<std::string> MatchReportPage(const std::string& path, MessageSink& messages) {
-    std::vector<match::Match> matches;
-    if (!match::AnalyzeMatchLog(path, FileNameOf(path), matches, messages)) return std::nullopt;
-    if (matches.empty()) {
-        messages.ShowMessage(kNoMatchEvents, kInfoTitle, MessageIcon::Information);
-        return std::nullopt;
-    }
-    return FormatMatchHtml(match::Summarize(std::move(matches)));
-}
-
-std::string MatchReportFileName(std::string_view logPath) {
-    return std::string(BaseNameOf(FileNameOf(logPath))) + "-match-report.html";
 }
 
 }  // namespace ostrel

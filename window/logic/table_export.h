@@ -1,9 +1,8 @@
 // What the results view copies and saves: the table in the formats of ostrel-report, the types
-// "Save table as…" offers, the match report page, and the names the dialogs suggest.
+// "Save table as…" offers, and the name the dialog suggests.
 #pragma once
 
 #include <array>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,14 +38,5 @@ std::string SavedTable(const SavedType& type, const MatchRecord& record, std::st
 // The name "Save table as…" suggests, without a suffix (the dialog adds the chosen type's):
 // "qconsole.log" gives "qconsole-table".
 std::string SavedTableName(std::string_view logPath);
-
-// The match report page of the log at path (bytes, as the file system names it), scored afresh
-// as matches. It names the file without its folder, so that a page passed on tells nothing of
-// the user's folders. Without a match the user is told so in an "Info:" message (as is a log
-// that cannot be read) and nothing is given.
-std::optional<std::string> MatchReportPage(const std::string& path, MessageSink& messages);
-
-// The report page's file name for a log: "qconsole.log" gives "qconsole-match-report.html".
-std::string MatchReportFileName(std::string_view logPath);
 
 }  // namespace ostrel

@@ -22,6 +22,10 @@ inline constexpr ControlRect kDrivesRect = {32, 32, 249, 22};
 inline constexpr ControlRect kDirsRect = {32, 64, 249, 326};
 inline constexpr ControlRect kFilesRect = {288, 32, 193, 356};
 inline constexpr ControlRect kCmdOKRect = {624, 416, 57, 25};
+// The results view's button to the match report, as "O.K." is drawn: in the header line,
+// between "ID " (ending at 49) and "ID ->" (from 112), above the first row (from 32), where it
+// covers no control and no picture.
+inline constexpr ControlRect kCmdMatchesRect = {52, 4, 57, 25};
 inline constexpr ControlRect kLblSipkaDoluRect = {16, 8, 17, 17};
 inline constexpr ControlRect kLblTextRect = {32, 8, 17, 17};
 inline constexpr ControlRect kLblText2Rect = {112, 8, 33, 17};

@@ -40,4 +40,35 @@ bool MessageBoxTakes(KeyPress press) {
     return !press.autoRepeat;
 }
 
+bool Offered(Command command, View view) {
+    const CommandRow& row = CommandOf(command);
+    return view == View::Browse ? row.inBrowse : row.inResults;
+}
+
+std::string KeyName(CommandKey key) {
+    std::string name;
+    switch (key.key) {
+        case Key::F5:
+            name = "F5";
+            break;
+        case Key::C:
+            name = "C";
+            break;
+        case Key::M:
+            name = "M";
+            break;
+        case Key::Escape:
+        case Key::Enter:
+        case Key::Other:
+            return {};
+    }
+    return key.control ? "Ctrl+" + name : name;
+}
+
+std::string MatchReportLog(View view, std::string_view shownLog, std::string_view folder,
+                           std::string_view selectedFile) {
+    if (view == View::Results) return std::string(shownLog);
+    return selectedFile.empty() ? std::string() : AnalysisPath(folder, selectedFile);
+}
+
 }  // namespace ostrel

@@ -1,13 +1,15 @@
 // What the main window decides, apart from how it draws: the path handed to the analysis, the
-// view shown after a run, and which key presses close the window, start a run or close a
-// message box.
+// view shown after a run, which key presses close the window, start a run or close a message
+// box, and the commands of both views with their keys and menu entries.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
 
 #include "analysis/match_record.h"
+#include "window/logic/window_texts.h"
 
 namespace ostrel {
 
@@ -38,7 +40,7 @@ View ViewAfterRun(const MatchRecord& record);
 std::size_t ShownRows(const MatchRecord& record);
 
 // The keys the window acts on, and whether a press is a repeat of a held key.
-enum class Key { Escape, Enter, Other };
+enum class Key { Escape, Enter, F5, C, M, Other };
 struct KeyPress {
     Key key = Key::Other;
     bool autoRepeat = false;
@@ -59,5 +61,56 @@ FilesKeyAction FilesKeyDown(KeyPress press, bool fileSelected);
 // Whether an open message box takes a key press: only a fresh one, or a key still held from
 // before (the Enter that started the run) would close the message unread.
 bool MessageBoxTakes(KeyPress press);
+
+// What the window does besides a run and the table itself, in either view.
+enum class Command { CopyTable, SaveTable, MatchReport, SaveMatchReport, Refresh };
+
+// The key of a command: key, with Ctrl held when control; Key::Other for none. A held key
+// does its command once.
+struct CommandKey {
+    Key key = Key::Other;
+    bool control = false;
+};
+
+struct CommandRow {
+    Command command;
+    std::string_view text;  // its entry on the view's context menu; empty for none
+    CommandKey key;
+    bool inBrowse;   // works while browsing, on the file selected in Files
+    bool inResults;  // works in the results view, on the log shown
+};
+
+// The commands in the order of the context menus. Browsing, the menu opens on a file of Files;
+// in the results view, anywhere. F5 analyses the shown log again, or reads the folder and the
+// drives again while browsing.
+inline constexpr std::array<CommandRow, 5> kCommands = {{
+    {Command::CopyTable, kCopyTableText, {Key::C, true}, false, true},
+    {Command::SaveTable, kSaveTableText, {}, false, true},
+    {Command::MatchReport, kMatchReportText, {Key::M, true}, true, true},
+    {Command::SaveMatchReport, kSaveMatchReportText, {}, true, true},
+    {Command::Refresh, {}, {Key::F5, false}, true, true},
+}};
+// A command's row stands at its number.
+constexpr bool RowsInCommandOrder() {
+    for (std::size_t i = 0; i < kCommands.size(); ++i) {
+        if (kCommands[i].command != static_cast<Command>(i)) return false;
+    }
+    return true;
+}
+static_assert(RowsInCommandOrder());
+
+constexpr const CommandRow& CommandOf(Command command) {
+    return kCommands[static_cast<std::size_t>(command)];
+}
+// Whether command works in view.
+bool Offered(Command command, View view);
+// A command's key as menus and messages name it: "Ctrl+M", "F5"; empty for none.
+std::string KeyName(CommandKey key);
+
+// The log that the match report commands read: the one shown in the results view; while
+// browsing, the file selected in Files (folder and name as AnalysisPath joins them), or none
+// (empty) when no file is selected.
+std::string MatchReportLog(View view, std::string_view shownLog, std::string_view folder,
+                           std::string_view selectedFile);
 
 }  // namespace ostrel

@@ -30,6 +30,14 @@ inline constexpr std::string_view kSaveTableTitle = "Save table as";
 inline constexpr std::string_view kSaveMatchReportTitle = "Save match report";
 inline constexpr std::string_view kMatchReportFilter = "Web pages (*.html *.htm)";
 
+// The results view's button to the match report (beside "O.K."'s style), and its tooltip.
+inline constexpr std::string_view kMatchesText = "Matches";
+inline constexpr std::string_view kMatchesTip = "The match statistics of this log, per map";
+// How the message begins that tells, after a run's message box, that the log has a match
+// report; how to open it follows.
+inline constexpr std::string_view kMatchReportExists =
+    "This log has a match report (kills and deaths per map): ";
+
 // What the user is told when a log holds no kill or death to make a report of.
 inline constexpr std::string_view kNoMatchEvents =
     "No kills or deaths found: there is no match report for this log.";

@@ -1,5 +1,7 @@
 #include "analysis/analyze.h"
 
+#include <cerrno>
+#include <cstring>
 #include <new>
 #include <stdexcept>
 
@@ -28,6 +30,12 @@ void AnalyzeFile(const std::string& path, MatchRecord& record, MessageSink& mess
         const RunEnd end = RunAnalysis(source, record);
         if (end != RunEnd::SourceTrouble && file.Unchanged()) {
             ShowRunEnd(end, record, messages);
+            return;
+        }
+        if (file.Copied()) {
+            // A copy never changes, and its source (standard input) cannot be read again.
+            record.PlayerCount = 0;
+            ReportUnreadable(path, std::strerror(errno), messages);
             return;
         }
     }

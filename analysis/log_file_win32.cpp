@@ -2,7 +2,8 @@
 // writing its log, read at offsets with 64-bit positions, watched for writers through its size
 // and time stamps. Devices (CON, NUL, COM1, pipes, \\.\...) are refused by name before anything
 // opens them, and by type after, so that nothing waits on a console or a pipe. Error texts are
-// those of the C library on Linux, so that a message reads the same on both systems.
+// those of the C library on Linux, so that a message reads the same on both systems. A temporary
+// copy is a file in the user's temporary folder that Windows deletes when it is closed.
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
 #endif
@@ -13,6 +14,7 @@
 #include <cctype>
 #include <cerrno>
 #include <string_view>
+#include <utility>
 
 #include "analysis/log_reader.h"
 
@@ -122,7 +124,7 @@ LogFile::~LogFile() {
     if (handle_ != nullptr) ::CloseHandle(handle_);
 }
 
-bool LogFile::Open(const std::string& path, MessageSink& messages) {
+bool LogFile::OpenRegular(const std::string& path, MessageSink& messages) {
     // Refused before opening: opening a console or a serial port may wait or change its state.
     if (IsDevicePath(path)) {
         ReportUnreadable(path, kNotRegular, messages);
@@ -182,7 +184,74 @@ bool LogFile::ReadAt(std::uint64_t offset, char* to, std::size_t size, std::size
     return false;
 }
 
+bool LogFile::OpenTemporary() {
+    wchar_t folder[MAX_PATH + 1];
+    wchar_t name[MAX_PATH + 1];
+    const DWORD length = ::GetTempPathW(MAX_PATH + 1, folder);
+    if (length == 0 || length > MAX_PATH || ::GetTempFileNameW(folder, L"ost", 0, name) == 0) {
+        errno = ErrorOf(::GetLastError()).error;
+        return false;
+    }
+    HANDLE handle =
+        ::CreateFileW(name, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                      FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        errno = ErrorOf(::GetLastError()).error;
+        ::DeleteFileW(name);
+        return false;
+    }
+    handle_ = handle;
+    copied_ = true;
+    return true;
+}
+
+bool LogFile::Append(const char* data, std::size_t size) {
+    while (size > 0) {
+        OVERLAPPED at{};
+        at.Offset = static_cast<DWORD>(size_);
+        at.OffsetHigh = static_cast<DWORD>(size_ >> 32);
+        const auto want = static_cast<DWORD>(std::min<std::size_t>(size, std::size_t{1} << 30));
+        DWORD written = 0;
+        if (!::WriteFile(handle_, data, want, &written, &at)) {
+            errno = ErrorOf(::GetLastError()).error;
+            return false;
+        }
+        data += written;
+        size -= written;
+        size_ += written;
+    }
+    return true;
+}
+
+bool LogFile::ReadStandardInput(char* to, std::size_t size, std::size_t& got) {
+    // The handle, not the C library's stdin: its bytes as they are, never translated as text.
+    const auto want = static_cast<DWORD>(std::min<std::size_t>(size, std::size_t{1} << 30));
+    DWORD read = 0;
+    if (::ReadFile(::GetStdHandle(STD_INPUT_HANDLE), to, want, &read, nullptr)) {
+        got = read;
+        return true;
+    }
+    const DWORD code = ::GetLastError();
+    // A pipe whose writer has gone has ended.
+    if (code == ERROR_BROKEN_PIPE || code == ERROR_HANDLE_EOF) {
+        got = 0;
+        return true;
+    }
+    errno = ErrorOf(code).error;
+    return false;
+}
+
+void LogFile::Swap(LogFile& other) {
+    std::swap(handle_, other.handle_);
+    std::swap(size_, other.size_);
+    std::swap(modified_, other.modified_);
+    std::swap(changed_, other.changed_);
+    std::swap(copied_, other.copied_);
+}
+
 bool LogFile::Unchanged() const {
+    // Nobody else may write to a copy.
+    if (copied_) return true;
     FileStamp now;
     return StampOf(handle_, now) && now.size == size_ && now.modified == modified_[0] &&
            now.changed == changed_[0];

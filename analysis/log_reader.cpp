@@ -65,9 +65,13 @@ bool LogLines::Next(LogLine& line) {
     return true;
 }
 
+std::string_view ShownPath(std::string_view path) {
+    return path == kStandardInput ? kStandardInputName : path;
+}
+
 void ReportUnreadable(const std::string& path, std::string_view reason, MessageSink& messages) {
     std::string text = "Cannot read the file \"";
-    text += path;
+    text += ShownPath(path);
     text += "\": ";
     text += reason;
     text += '.';

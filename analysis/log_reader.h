@@ -45,7 +45,19 @@ class LogLines {
     bool finished_ = false;
 };
 
-// An open regular file that can be read in pieces, more than once.
+// The name that stands for standard input where a file's name is expected.
+inline constexpr std::string_view kStandardInput = "-";
+// What is shown wherever a file's name appears, for standard input.
+inline constexpr std::string_view kStandardInputName = "(standard input)";
+
+// The file's name as shown to the user: path, or kStandardInputName for kStandardInput.
+std::string_view ShownPath(std::string_view path);
+
+// An open log that can be read in pieces, more than once: a regular file as it is, or a
+// temporary copy of a text that can be read only once or only whole. Standard input is copied
+// (a pipe can be read only once, and an analysis reads its log again), and a gzip file,
+// told by its first two bytes wherever it comes from, is copied decompressed: a temporary file,
+// not memory, so that a log of any size fits, and its reading stays that of a plain file.
 class LogFile {
   public:
     LogFile() = default;
@@ -53,9 +65,10 @@ class LogFile {
     LogFile& operator=(const LogFile&) = delete;
     ~LogFile();
 
-    // Opens path (UTF-8 on Windows) if it is a regular file. Anything else (missing, a folder,
-    // a FIFO, a device) is reported through messages and yields false, without blocking. Others
-    // may go on writing, renaming or deleting the file while it is open.
+    // Opens path (UTF-8 on Windows) if it is a regular file, or standard input for
+    // kStandardInput. Anything else (missing, a folder, a FIFO, a device) is reported through
+    // messages and yields false, without blocking; so is a damaged or cut gzip file, of which
+    // nothing is kept. Others may go on writing, renaming or deleting the file while it is open.
     bool Open(const std::string& path, MessageSink& messages);
     // Reads up to size bytes at offset into to; got is 0 at the end. False on a read error,
     // with errno telling why. Safe to call from two threads at once.
@@ -64,9 +77,21 @@ class LogFile {
     // has written to it since.
     bool Unchanged() const;
     std::uint64_t Size() const { return size_; }
+    // Whether what is read is a temporary copy, which cannot be made again from its source.
+    bool Copied() const { return copied_; }
 
   private:
-    // Each system's part lives in log_file_<system>.cpp.
+    // Each system's part lives in log_file_<system>.cpp; the copying in log_copy.cpp.
+    bool OpenRegular(const std::string& path, MessageSink& messages);
+    // Opens an empty temporary file that goes when it is closed; false with errno set.
+    bool OpenTemporary();
+    // Writes size bytes after the end of the temporary file; false with errno set.
+    bool Append(const char* data, std::size_t size);
+    // Reads from standard input, in binary; got is 0 at its end. False with errno set.
+    static bool ReadStandardInput(char* to, std::size_t size, std::size_t& got);
+    void Swap(LogFile& other);
+    bool OpenCopy(const std::string& path, MessageSink& messages);
+
 #ifdef _WIN32
     void* handle_ = nullptr;  // a HANDLE
 #else
@@ -75,6 +100,7 @@ class LogFile {
     std::uint64_t size_ = 0;
     std::int64_t modified_[2] = {};
     std::int64_t changed_[2] = {};
+    bool copied_ = false;
 };
 
 // An open log file as the source an analysis run streams from.

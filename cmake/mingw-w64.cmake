@@ -17,6 +17,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -Wl,--no-insert-timestamp")
+# zlib from libz-mingw-w64-dev: its static library, not the DLL's import library.
+set(ZLIB_USE_STATIC_LIBS ON)
 
 find_program(OSTREL_WINE wine)
 if(OSTREL_WINE)

@@ -13,6 +13,7 @@
 
 #include "analysis/analyze.h"
 #include "analysis/app_info.h"
+#include "analysis/log_reader.h"
 #include "match/match_analysis.h"
 #include "report/match_formats.h"
 #include "report/report_output.h"
@@ -100,7 +101,8 @@ int ReportMatches(const std::vector<std::string>& files, const ostrel::MatchForm
     StandardErrorSink messages;
     bool read = false;
     for (const std::string& path : files) {
-        read = ostrel::match::AnalyzeMatchLog(path, path, printer, messages) || read;
+        read = ostrel::match::AnalyzeMatchLog(path, ostrel::ShownPath(path), printer, messages) ||
+               read;
     }
     if (printer.summary().shown() == 0) {
         // Where no file could be read, the messages have said why already.
@@ -200,7 +202,8 @@ std::optional<int> Parse(int argc, char* argv[], CommandLine& line) {
         ->type_name("PATTERN")
         ->allow_extra_args(false);
     app.add_option("file", line.files,
-                   "The log to analyse, e.g. qconsole.log; with --match, one or more.")
+                   "The log to analyse, e.g. qconsole.log, or - for standard input; with "
+                   "--match, one or more. A gzip file is read as the log it holds.")
         ->type_name("FILE");
     app.allow_extras();
     // On Windows CLI11 would take "/x" for an option; it is a path on every system.
@@ -236,7 +239,7 @@ int ReportTable(const CommandLine& line) {
     StandardErrorSink messages;
     ostrel::AnalyzeLog(path, record, messages);
 
-    Write(ostrel::FormatTable(format, record, path, messages.shown()));
+    Write(ostrel::FormatTable(format, record, ostrel::ShownPath(path), messages.shown()));
     if (!Flushed()) return kExitNoTable;
     return ostrel::HasResults(record) ? kExitTable : kExitNoTable;
 }
@@ -259,6 +262,9 @@ int main(int argc, char* argv[]) {
         const ostrel::MatchFormat* format = ostrel::FindMatchFormat(line.format);
         if (format == nullptr) return UsageError("unknown format '" + line.format + "'");
         if (line.files.empty()) return UsageError("expected at least one log file");
+        if (std::count(line.files.begin(), line.files.end(), ostrel::kStandardInput) > 1) {
+            return UsageError("standard input ('-') can be read only once");
+        }
         return ReportMatches(line.files, *format, line.hide);
     }
     if (!line.hide.empty()) return UsageError("--hide needs --match");

@@ -7,7 +7,7 @@ ostrel_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 ostrel_build_packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev libgl-dev qt6-qpa-plugins
-  libcli11-dev nlohmann-json3-dev
+  libcli11-dev nlohmann-json3-dev zlib1g-dev
   libgtest-dev
   fonts-wine
   librsvg2-bin

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "support/gzip.h"
 #include "support/message_recorder.h"
 #include "support/param_name.h"
 
@@ -188,6 +189,87 @@ TEST_F(ReadLogFileTest, RefusesWindowsDevicesAtOnce) {
     }
     ::CloseHandle(server);
 #endif
+}
+
+// A gzip file is read as the text it holds, whole, whatever its name; one that is damaged or
+// cut short yields nothing but its message.
+struct GzipCase {
+    std::string name;
+    std::string bytes;
+    std::string text;    // read from it
+    std::string reason;  // or why it is refused
+};
+
+std::ostream& operator<<(std::ostream& out, const GzipCase& c) {
+    return out << c.name;
+}
+
+std::vector<GzipCase> GzipCases() {
+    using testing::Gzip;
+    const std::string log = "Alice entered the game\r\nBob was mortally wounded by Alice\r\n";
+    const std::string packed = Gzip(log);
+    std::string damaged = packed;
+    damaged[packed.size() / 2] = static_cast<char>(damaged[packed.size() / 2] ^ 0x55);
+    std::string wrong_check = packed;
+    wrong_check[packed.size() - 6] = static_cast<char>(wrong_check[packed.size() - 6] ^ 1);
+    // Long enough that its deflate data spans more than one read.
+    std::string long_log;
+    for (int i = 0; long_log.size() < 3 * 1024 * 1024; ++i) {
+        long_log += "Player" + std::to_string(i % 977) + " entered the game\r\n";
+    }
+    return {
+        {"Plain", packed, log, ""},
+        {"Concatenated", packed + Gzip("Carl cratered\r\n"), log + "Carl cratered\r\n", ""},
+        {"LongerThanOneRead", Gzip(long_log), long_log, ""},
+        {"EmptyText", Gzip(""), "", ""},
+        {"EmptyMemberBetween", packed + Gzip("") + packed, log + log, ""},
+        {"Damaged", damaged, "", "it is a damaged gzip file"},
+        {"WrongCheckSum", wrong_check, "", "it is a damaged gzip file"},
+        {"CutShort", packed.substr(0, packed.size() - 3), "", "it is not a complete gzip file"},
+        {"MagicBytesOnly", "\x1f\x8b", "", "it is not a complete gzip file"},
+        {"SecondMemberCut", packed + packed.substr(0, 12), "", "it is not a complete gzip file"},
+        {"GarbageAfterMember", packed + "garbage", "", "it is a damaged gzip file"},
+        // Only both magic bytes make a gzip file.
+        {"FirstMagicByteOnly", "\x1f\x8c rest", "\x1f\x8c rest", ""},
+        {"OneByte", "\x1f", "\x1f", ""},
+    };
+}
+
+class GzipFileTest : public ReadLogFileTest, public ::testing::WithParamInterface<GzipCase> {};
+
+TEST_P(GzipFileTest, ReadsTheTextItHoldsOrRefusesIt) {
+    const GzipCase& c = GetParam();
+    // The name says nothing: the first bytes do.
+    std::ofstream(PathOf("x.log"), std::ios::binary) << c.bytes;
+    if (c.reason.empty()) {
+        ASSERT_TRUE(ReadLogFile(PathOf("x.log"), contents_, messages_));
+        EXPECT_EQ(contents_, c.text);
+        EXPECT_TRUE(messages_.messages.empty());
+    } else {
+        ExpectRefused(PathOf("x.log"), c.reason);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GzipFileTest, ::testing::ValuesIn(GzipCases()),
+                         testing::ByCaseName{});
+
+TEST_F(ReadLogFileTest, AGzipFileIsReadFromACopyThatNeverChanges) {
+    std::ofstream(PathOf("x.log.gz"), std::ios::binary) << testing::Gzip("one\r\ntwo\r\n");
+    LogFile file;
+    ASSERT_TRUE(file.Open(PathOf("x.log.gz"), messages_));
+    EXPECT_TRUE(file.Copied());
+    EXPECT_EQ(file.Size(), 10u);
+    // Overwriting the gzip file changes nothing of what is read.
+    std::ofstream(PathOf("x.log.gz"), std::ios::binary) << "other";
+    EXPECT_TRUE(file.Unchanged());
+    char read[16] = {};
+    std::size_t got = 0;
+    ASSERT_TRUE(file.ReadAt(5, read, sizeof read, got));
+    EXPECT_EQ(std::string(read, got), "two\r\n");
+
+    LogFile plain;
+    ASSERT_TRUE(plain.Open(PathOf("x.log.gz"), messages_));
+    EXPECT_FALSE(plain.Copied());
 }
 
 }  // namespace

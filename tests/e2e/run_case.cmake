@@ -1,6 +1,7 @@
 # Runs ostrel-report once (through EMULATOR, such as Wine, where one is given) and compares its
 # standard output, standard error and exit status with the expected ones: EXPECTED.stdout and
-# EXPECTED.stderr (a missing file means empty).
+# EXPECTED.stderr (a missing file means empty). Standard input is the file INPUT where one is
+# given, else empty.
 # A case that NEEDS a file that is missing is skipped.
 if(NEEDS AND NOT EXISTS "${NEEDS}")
   message("SKIPPED: ${NEEDS} is missing")
@@ -8,8 +9,15 @@ if(NEEDS AND NOT EXISTS "${NEEDS}")
 endif()
 get_filename_component(actual_dir "${ACTUAL}" DIRECTORY)
 file(MAKE_DIRECTORY "${actual_dir}")
+if(NOT INPUT)
+  set(INPUT /dev/null)
+  if(CMAKE_HOST_WIN32)
+    set(INPUT NUL)
+  endif()
+endif()
 execute_process(
   COMMAND ${EMULATOR} "${REPORT}" ${ARGS}
+  INPUT_FILE "${INPUT}"
   OUTPUT_FILE "${ACTUAL}.stdout"
   ERROR_FILE "${ACTUAL}.stderr"
   RESULT_VARIABLE exit_code

@@ -36,6 +36,7 @@
 #include "analysis/messages.h"
 #include "analysis/tally.h"
 #include "results/palette.h"
+#include "support/gzip.h"
 #include "window/browse_panel.h"
 #include "window/dir_list.h"
 #include "window/drive_list.h"
@@ -375,6 +376,9 @@ class FrmMainTest final : public QObject {
     void aLogWithTooManyPlayersOpensItsReportWhileBrowsing();
     void f5AnalysesTheShownLogAgain();
     void f5ReadsTheFolderAgain();
+    void aGzipLogOpensAsItsText();
+    void aBrokenGzipLogOrAFifoShowsItsMessage_data();
+    void aBrokenGzipLogOrAFifoShowsItsMessage();
 };
 
 void FrmMainTest::startUpShowsTheBrowseView() {
@@ -1455,6 +1459,75 @@ void FrmMainTest::f5ReadsTheFolderAgain() {
     QTest::keyClick(window.Browse->Files, Qt::Key_F5);
     QCOMPARE(window.Browse->Dirs->Path(), fixture.folder.path());
     QCOMPARE(fixture.ListedFiles().size(), 3);
+}
+
+namespace {
+
+QByteArray Gzipped(const QByteArray& text) {
+    return QByteArray::fromStdString(ostrel::testing::Gzip(text.toStdString()));
+}
+
+}  // namespace
+
+void FrmMainTest::aGzipLogOpensAsItsText() {
+    // The file list shows logs and texts only: a rotated log, compressed, named as a log.
+    const UrlReceiver desktop;
+    Fixture fixture;
+    ShowMatchLog(fixture, Gzipped(kMatchLog));
+    QVERIFY(fixture.messages.shown.empty());
+    QCOMPARE(fixture.window.Results->LblHrac[0]->text(), QStringLiteral(" 01.) Alice"));
+    QCOMPARE(fixture.window.Results->LblHrac[1]->text(), QStringLiteral(" 02.) Bob"));
+
+    // The match report reads it the same way.
+    const QString chosen = fixture.PathOf(QStringLiteral("chosen.html"));
+    WhenShown<QFileDialog>([&](QFileDialog* dialog) {
+        ChooseFile(dialog, chosen);
+        QMetaObject::invokeMethod(dialog, &QDialog::accept);
+    });
+    fixture.window.ActSaveMatchReport->trigger();
+    VerifyReportOfMatchLog(ReadAll(chosen));
+    QVERIFY(fixture.messages.shown.empty());
+}
+
+void FrmMainTest::aBrokenGzipLogOrAFifoShowsItsMessage_data() {
+    QTest::addColumn<QByteArray>("contents");
+    QTest::addColumn<bool>("fifo");
+    QTest::addColumn<QString>("reason");
+
+    const QByteArray packed = Gzipped(kFiveLineLog);
+    QByteArray damaged = packed;
+    damaged[packed.size() / 2] = static_cast<char>(damaged[packed.size() / 2] ^ 0x55);
+    QTest::newRow("cut gzip") << packed.left(packed.size() - 4) << false
+                              << QStringLiteral("it is not a complete gzip file.");
+    QTest::newRow("damaged gzip") << damaged << false
+                                  << QStringLiteral("it is a damaged gzip file.");
+    QTest::newRow("fifo") << QByteArray() << true << QStringLiteral("it is not a regular file.");
+}
+
+void FrmMainTest::aBrokenGzipLogOrAFifoShowsItsMessage() {
+    QFETCH(QByteArray, contents);
+    QFETCH(bool, fifo);
+    QFETCH(QString, reason);
+
+    Fixture fixture;
+    const QString name = QStringLiteral("match.log");
+    if (fifo) {
+        QCOMPARE(::mkfifo(QFile::encodeName(fixture.PathOf(name)).constData(), 0600), 0);
+    } else {
+        fixture.Write(name, contents);
+    }
+    fixture.Browse();
+    fixture.ClickFile(name);
+
+    QCOMPARE(fixture.messages.shown.size(), std::size_t{1});
+    const ShownMessage& shown = fixture.messages.shown.front();
+    QCOMPARE(QString::fromStdString(shown.text), QStringLiteral("Cannot read the file \"") +
+                                                     fixture.PathOf(name) + QStringLiteral("\": ") +
+                                                     reason);
+    QCOMPARE(QString::fromStdString(shown.title), QStringLiteral("Info:"));
+    QVERIFY(shown.icon == MessageIcon::Information);
+    VerifyBrowseView(fixture.window);
+    QCOMPARE(fixture.window.LblInfo->text(), kStartInfo);
 }
 
 QTEST_MAIN(FrmMainTest)

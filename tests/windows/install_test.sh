@@ -24,7 +24,7 @@ fail() {
 for file in ostrel.exe ostrel-report.exe README.txt LICENSE.txt; do
   [ -s "$release/$file" ] || fail "no $file in the release"
 done
-[ "$(find "$release/notices" -type f -size +0 | wc -l)" -ge 2 ] || fail "the notices are missing"
+[ "$(find "$release/notices" -type f -size +0 | wc -l)" -ge 3 ] || fail "the notices are missing"
 grep -q "version $version" "$release/README.txt" || fail "README.txt does not name $version"
 
 # The zip: exactly the release folder.

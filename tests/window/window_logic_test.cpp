@@ -270,9 +270,11 @@ TEST(WindowRulesTest, CommandsWorkInTheirViewsByTheirKeys) {
 
 TEST(WindowRulesTest, TheMatchReportIsOfTheShownLogOrTheSelectedFile) {
     EXPECT_EQ(MatchReportLog(View::Results, "/a/shown.log", "/b", "selected.log"), "/a/shown.log");
+    // The selected file's path is the one a run on it would analyse.
     EXPECT_EQ(MatchReportLog(View::Browse, "/a/shown.log", "/b", "selected.log"),
-              "/b/selected.log");
-    EXPECT_EQ(MatchReportLog(View::Browse, "", "/", "selected.log"), "//selected.log");
+              AnalysisPath("/b", "selected.log"));
+    EXPECT_EQ(MatchReportLog(View::Browse, "", "/", "selected.log"),
+              AnalysisPath("/", "selected.log"));
     EXPECT_EQ(MatchReportLog(View::Browse, "/a/shown.log", "/b", ""), "");
 }
 

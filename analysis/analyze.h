@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The analysis run: read a log, find its players, count its frags.
 #pragma once
 

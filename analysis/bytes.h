@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Byte tools of the line readers: words loaded from any address, comparisons, and the one hash
 // by which lines and names are told apart. Lines and names are short: a word at a time costs
 // less than a call to memcmp.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What one line means for the tally: a frag, a suicide, nothing, or a suicide of nobody known.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The first pass: find the players of a log from the lines that start with a player's name.
 #pragma once
 

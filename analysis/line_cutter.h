@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Streaming a log in chunks and cutting it into lines exactly as ReadLine does: the chunk
 // reader hands out regions of whole lines, and the line cutter finds each line in a region.
 #pragma once

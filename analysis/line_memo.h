@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Remembers what lines came to, keyed by their exact bytes, for logs whose lines repeat: the
 // engine's passes keep one for the lines they read one by one, the match statistics one for
 // every line.

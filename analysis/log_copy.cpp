@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening a log: a regular file as it is; standard input and gzip files as a temporary copy,
 // decompressed through zlib where the text begins with gzip's magic bytes. A gzip file may hold
 // several members one after the other (as `cat a.gz b.gz` makes), and is read whole.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The log file on POSIX systems: opened without blocking on what is not a regular file, read
 // with pread, watched for writers through its size and time stamps. A temporary copy is an
 // unlinked file in TMPDIR (else /tmp), gone with its descriptor.

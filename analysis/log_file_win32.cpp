@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The log file on Windows: the UTF-8 path opened as UTF-16, shared so that the game can go on
 // writing its log, read at offsets with 64-bit positions, watched for writers through its size
 // and time stamps. Devices (CON, NUL, COM1, pipes, \\.\...) are refused by name before anything

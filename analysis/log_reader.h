@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cutting a log text into lines, and reading a log file into memory.
 #pragma once
 

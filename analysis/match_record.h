@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The match record: everything one analysis run finds in a log, read afterwards by the
 // results table and the window. A run overwrites the record in place.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the analysis tells the user about an outcome other than a table: each front end
 // (window, report, tests) supplies its own sink.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The decisions of discovery, classification and the tally, each written once. The line-by-line
 // procedures (DiscoverLine, ClassifyLine, TallyLine) and the engine (analysis/engine) find what
 // a line holds in their own ways and leave every decision about it to these functions.

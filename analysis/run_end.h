@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How an analysis run ends, and the one place where each end becomes the message the user sees.
 #pragma once
 

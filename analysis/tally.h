@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The second pass: count frags, suicides and who fragged whom into the match record.
 #pragma once
 

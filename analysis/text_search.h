@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one rule by which names and phrases are looked up in a line.
 #pragma once
 

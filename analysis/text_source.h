@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where an analysis run reads the log from: a file or a text in memory, read in pieces at any
 // offset, as often as a run needs.
 #pragma once

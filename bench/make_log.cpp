@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ostrel-make-log: writes a realistic Kingpin console log of a given size for benchmarks.
 // The same size, options and seed always give the same bytes, on any machine: the generator
 // uses its own random numbers and no library distribution. Options give the shapes of log that

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The header-only libraries from Debian (nlohmann-json, CLI11) in a cross build. The compiler for
 # the target system must never see the build machine's /usr/include, so their headers are copied
 # into the build tree and offered under the targets and package names their own CMake packages

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Cross build for 64-bit Windows with Debian's MinGW-w64 (the posix thread model, for
 # std::thread), linked statically so that the programs need no DLL beside them, and run under
 # Wine where a build or a test runs them. The link leaves out the time stamp, so that two builds

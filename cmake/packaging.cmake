@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Debian package settings for CPack: `cpack -G DEB` in a release build directory makes
 # ostrel_<version>_<architecture>.deb from the install rules. Included last by the root
 # CMakeLists.txt, after every target and install rule exists.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Pictures are drawn as SVG and rendered to PNG at build time, so that the SVG stays the only
 # source and nothing needs SVG support at run time.
 #   ostrel_render_svg(svg png width height)   both as full paths; png becomes a build output

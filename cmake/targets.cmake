@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Targets of the project's own code: every one is built as C++20 with the warning set (errors
 # with OSTREL_WERROR), and runs Qt's moc only when it says MOC. Third-party code is left alone.
 #   ostrel_add_library(name [MOC] sources...)     a static library

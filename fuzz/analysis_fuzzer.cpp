@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target: runs the analysis on arbitrary bytes and checks what the match record promises
 // afterwards. Any broken promise aborts, so libFuzzer keeps the input and the replay test fails.
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target of the match statistics: scores arbitrary bytes and checks that the numbers add
 // up. Every kill and every self death of the log, read line by line on their own, must be in
 // the matches exactly once, and reading the log in small pieces must change nothing. Any broken

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Replays inputs through the fuzz target without libFuzzer, so that the test suite checks the
 // seed logs and every input the fuzzer ever caught with any compiler. Arguments are files or
 // folders; a folder stands for the regular files in it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What one line of a log means to the match statistics: a map start, a date, a player
 // entering, a death by the player's own hand or the world's, a kill, or nothing.
 #pragma once

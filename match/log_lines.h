@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one place where the match statistics cut a log into lines. Every CR and every LF ends a
 // line, wherever they occur, so that a log made of pieces with CR LF, LF and lone CR ends reads
 // as each of its pieces would (a CR LF ends a line once: the empty line between is passed

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The match statistics' entry points: a log file or a text scored into matches, and the
 // matches of several files summed up into ranked totals.
 #pragma once

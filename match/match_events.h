@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The lines of a log as the scorer takes them: each line read by the rules (ReadMatchLine)
 // and its names turned into numbers of the file, in batches. Reading lines and scoring them
 // are thus two steps that may run on two threads, one batch after the other.

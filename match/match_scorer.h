@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Scores the lines of one log, in order, into its matches: who fragged whom with what, who
 // died, streaks. Holds one match at a time; its memory grows with the players, not the log.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Match statistics: a server or client log scored as the game scores it, one match per map,
 // with frags, deaths, suicides, streaks, weapons and who fragged whom. Separate from the
 // results table's analysis, which it never changes.

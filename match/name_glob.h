@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shell-style patterns for player names, as ostrel-report --hide takes them.
 #pragma once
 

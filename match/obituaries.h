@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's obituaries, as it prints them: the kill messages, one row per weapon, and the
 // deaths a player causes himself or the world causes him. Every other list of weapons or
 // phrases (the weapon keys and colours of the output, the matcher's texts, the benchmark's log

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The records over all matches: the longest streak, the most frags in one match and the most
 // frags with each weapon in one match, each with who, the map and the file. Of equal counts the
 // earlier match holds the record, and within a match the player ranked first.

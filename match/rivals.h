@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Each player's rivals: the nemesis, who fragged them most, and the favourite victim, whom they
 // fragged most, per match and over all matches. Only the players shown count: one left out of
 // the output is nobody's rival. Of rivals with equal frags, the one the ranking puts first

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The JSON of both analyses, written one way: the results table's document and the match
 // statistics' document, with nlohmann-json, keys in their documented order, a player a line.
 // The match statistics are written match by match: a long log's matches are never held at once.

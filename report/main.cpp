@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ostrel-report: analyses one Kingpin console log and prints the results table, or with
 // --match, the match statistics of one or more logs.
 #include <CLI/CLI.hpp>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // HTML by construction: Markup is text that is markup, and only a string literal of the
 // program, a number or EscapeHtml makes it. A text from outside (a name, a path) can reach a
 // page only through the escaper: passing it where markup is wanted does not compile.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The output formats of ostrel-report --match by name: a format is a row of one table, its name
 // and the maker of its writer, so that adding one is adding a row. Above the writers: the
 // table knows them, they do not know it or each other.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The match report page: the match statistics as one self-contained HTML5 page with inline
 // styles, inline SVG charts and a small inline script that sorts the tables.
 #pragma once

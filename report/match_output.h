@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The writers of ostrel-report --match: a writer takes one match at a time, so that the output
 // of a long log is written while it is read, and ends the output with the totals. The text
 // tables and the CSV are here; the JSON and the page have their own files, and the formats

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The columns of a ranking, a match's or the totals over all matches, as one table that every
 // output format reads: the text tables, the CSV, the JSON and the page show the same columns
 // under the same names, each the ones its row marks.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The three output formats of ostrel-report: the window's table as text, CSV and JSON.
 #pragma once
 

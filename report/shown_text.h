@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the report's outputs show what comes from outside: a player's or a map's name (bytes of
 // the log), a path as given, numbers, the room a text takes on screen and a CSV cell. Every
 // writer takes these from here, so that the formats show the same thing the same way.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The arguments in UTF-8 and the output in binary mode; Windows' own calls are kept here.
 #include "report/startup.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the start of ostrel-report differs in between systems: the command line's arguments in
 // UTF-8, and standard output and standard error that pass bytes through untouched.
 #pragma once

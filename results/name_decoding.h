@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Turning bytes from outside, a player's name from the log or a path as given, into text for
 // display.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's colours: the five of the results table and the window, and the two fixed
 // colours of the window's controls that the match report page takes up too.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The results view as texts and colours: one label per player, a column header, and one score
 // row per player with how often that player fragged each opponent, the total, frags and
 // suicides.

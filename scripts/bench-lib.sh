@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shared by scripts/bench and scripts/bench-match: the release build, a work folder, the
 # medians of hyperfine, ratios, peak memory, and the phrases that grep looks for, printed by the
 # log generator from the program's own tables. Sourced, not run.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's run against the plain reference run (support/reference_analysis.h) on many
 // random and hand-made logs built to hit the corners of a fast scanner: names that are prefixes
 // or suffixes of each other or contain phrases, an empty name, matches at the last byte or past

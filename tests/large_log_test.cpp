@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A log larger than 4 GiB: sizes and offsets take 64 bits everywhere, on every system. The log
 // is sparse (its filler lines are holes but for their line ends), so it takes little disk and
 // reads quickly; the players' lines lie on both sides of the 4 GiB mark, so that an offset cut

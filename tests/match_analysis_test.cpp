@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The match statistics over whole logs: matches and their dates, the numbers of each player,
 // ranking, several files, hidden players, and how lines are read.
 #include "match/match_analysis.h"

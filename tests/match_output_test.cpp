@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The output formats of ostrel-report --match where the end-to-end cases do not reach: names
 // that read alike once decoded, control characters, cells a spreadsheet would take for
 // formulas, nothing to show, the JSON written match by match, and a format that needs all

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rules of the match statistics line by line, the weapon and K/D helpers, and the --hide
 // patterns.
 #include <gtest/gtest.h>

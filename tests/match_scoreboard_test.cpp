@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The match statistics against the game's own scoreboard: the real server log bloodmoney.log
 // prints "--== results ==--" with each player's score and deaths at the end of every map.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ostrel-report on whatever a user may point it at: files that are not logs, files that are not
 // files, odd bytes and huge inputs. Each run must end in its message or its table within a time
 // and memory bound, and must leave the file as it was. Inputs are made at test time in the

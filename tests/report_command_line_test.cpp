@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ostrel-report's command line: options in every spelling, the last of a repeated option
 // counting, values that look like options, file names that are bytes and not UTF-8, and the
 // usage errors' words. The runs take their logs from a folder made for each case.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ostrel-report on logs as admins keep them: piped in on standard input ("-"), compressed with
 // gzip (by any name), or both. Such a log must give exactly what its plain file gives, with
 // "(standard input)" for the name of standard input; a damaged or cut gzip file gives its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Each player's rivals, per match and over all matches, and the records over all matches: small
 // logs, ties between rivals and between record holders, and hidden players.
 #include <gtest/gtest.h>

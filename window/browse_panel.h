@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The browse view: the drive selector, the directory list and the file list, shown and hidden
 // as one. Picking a drive opens its folder in Dirs, a new folder in Dirs is listed in Files, and
 // a click on a file in Files is passed on as FileClicked. Refresh reads it all again.

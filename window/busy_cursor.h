@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The analysis reads the whole file before it answers; the cursor says so meanwhile.
 #pragma once
 

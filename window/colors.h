@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's colours and the window's layout in Qt's terms, and how the window's controls
 // take their colours.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The directory list: the current folder's ancestors from the root down, the folder itself,
 // and those of its subfolders that open; opening an entry (double click or Enter) makes it the
 // current folder. Paths are kept as the file system names them, bytes and all.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The drive selector: the file-system root, the home folder and the mounted volumes a user
 // would pick (other disks, removable media), each standing for the folder it opens. Closed and
 // open it is drawn flat in its own colours, as the directory and file lists are.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file list: the files of one folder that the window's listing rule picks (names ending in
 // ".log" or ".txt" without regard to case, hidden and system files included). Names are listed
 // as the file system holds them, bytes and all: a name that is not valid UTF-8 shows U+FFFD for

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window: the browse view to pick a log and the results view with its table, each a
 // unit of its own, over the two pictures and the info line. It lays the units out, runs the
 // analysis on the chosen log and switches between the views; what it shows and when is decided

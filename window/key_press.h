@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Qt's keys as the window's key rules see them, and the rules' command keys as Qt's shortcuts.
 #pragma once
 

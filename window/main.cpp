@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ostrel: the desktop program that shows the frags and suicides of a Kingpin console log.
 #include <QApplication>
 #include <QTimer>

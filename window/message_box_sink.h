@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shows the analysis' messages to the user as modal message boxes over the window.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's texts, made in UTF-8 by the shared decisions, as Qt strings.
 #pragma once
 

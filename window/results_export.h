@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the window offers besides the table: copying it, saving it as text, CSV or JSON, and a
 // log's match report page, opened in the web browser or saved. Its actions sit on the context
 // menus and answer their keys in the views the window's commands name; every file is written in

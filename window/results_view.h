@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The results view: the results table's labels, the column header with its captions and arrow,
 // "O.K." and "Matches" (the match report), shown and hidden as one.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's start: colours, the one main window, and showing it.
 #pragma once
 

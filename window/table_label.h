@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The labels of the results table. Their text is laid out with whole-pixel glyph advances (each
 // advance of the font rounded to a pixel), as the window's fixed layout assumes: with the
 // fractional advances of a scalable Tahoma a 16-player score row is wider than its label. A

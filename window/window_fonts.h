@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fonts of the window: Tahoma and Wingdings from Debian's fonts-wine when they are there,
 // the desktop's sans-serif font and a Unicode arrow when they are not.
 #pragma once

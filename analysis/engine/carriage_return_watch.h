@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A source that notes whether any byte read through it is a CR. A log is read with LF ends only
 // when it holds no CR at all; the run reads it that way when its start has none, and this watch
 // tells afterwards whether that held for every byte the run read, without a read of its own.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tally alone, over the lines that the first pass counted with too few players.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Discovery in the engine: the presence phrases found in a line, in text order, decide through
 // the same rules as DiscoverLine (Decisive, RegisterPresence).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one pass over the whole log: discovery, and with it the tally of every line with the
 // players found so far. Each new player makes the tally start over from the next line; the
 // lines up to there are counted again afterwards (CountAgain), once all players are known.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The lines of a long log's later part, numbered (NumberedLines) on a thread of its own while the
 // first part is analysed, or, where there is no thread to be had, at once on this one. Once its
 // table of distinct lines is full, lines it does not know are marked unknown (with their length)

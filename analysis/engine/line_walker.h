@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Takes a pass (LinePass) through the lines of a region, or through numbered lines, looking at
 // the bytes of each line only where nothing is known of the same bytes yet.
 #pragma once

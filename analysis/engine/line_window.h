@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reads lines again, in order, by their place in the log: for the lines that numbering marked
 // unknown (NumberedLines::kUnknown), which the analysis must look at itself.
 #pragma once

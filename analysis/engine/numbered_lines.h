@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The lines of a stretch of a log as numbers into a table of its distinct lines. Cutting lines
 // and telling which of them are alike is most of an analysis run's work and needs no knowledge
 // of the players, so a second thread can do it for the later part of a long log while the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The memory of numbered lines on POSIX systems: an anonymous mapping that reserves no swap,
 // in large pages where the system has them.
 #include <sys/mman.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The memory of numbered lines on Windows: committed in one piece, whose pages the system
 // gives only when they are first written.
 #ifndef WIN32_LEAN_AND_MEAN

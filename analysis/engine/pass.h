@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the engine's walker asks of a pass over the lines (discovery with the tally, or the tally
 // alone), and how a step of the work ends.
 #pragma once

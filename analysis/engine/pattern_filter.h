@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A first look for many short patterns at once: for each block of 64 bytes it tells at which
 // positions one of the patterns may start. It is a Teddy-style nibble filter, after the "Teddy"
 // algorithm of Intel's Hyperscan as the Rust aho-corasick crate describes it (see README.md):

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Confirms the candidates of the pattern filter: patterns are looked up by their first bytes
 // (as many as the filter's fingerprint), and each one found is compared in full.
 #pragma once

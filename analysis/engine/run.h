@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The analysis run as the program performs it (see README.md beside this file): both passes
 // stream the log in chunks through a small buffer, number its lines by their bytes
 // (NumberedLines) so that each distinct line is looked at once, and look for all phrases or

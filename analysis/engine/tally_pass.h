@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tally in the engine, for the players of one record into the counters of another: per
 // line, the names and suicide phrases found make the line's findings, which the same rules as
 // ClassifyLine and TallyLine turn into counts (Classify, StepFor).

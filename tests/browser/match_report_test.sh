@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Renders ostrel-report's match report page in headless Chromium, as a reader opens a saved page
 # (file://), and checks what the browser made of it: the DOM after the page's script ran, and a
 # screenshot.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Gzip members made in memory through zlib, as gzip(1) would write them, for tests of reading
 // compressed logs.
 #pragma once

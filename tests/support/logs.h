@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Small logs for tests: lines joined the way the game writes them, and the five-line log of a
 // short match between Alice and Bob that many tests start from.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A message sink for tests: keeps every message the analysis shows.
 #pragma once
 

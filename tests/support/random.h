@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A small deterministic random number generator (splitmix64): tiny, fast and fully defined, so
 // that a seed makes the same log on every machine. Shared by the tests, the fuzz target and the
 // benchmark's log generator.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The yardstick for the fast run: the analysis as its line-by-line procedures describe it
 // (ReadLine, DiscoverLine, ClassifyLine, TallyLine), applied one line after the other with no
 // shortcut. Those procedures have table-driven tests of their own; tests and fuzz targets run

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs a program for a test with a time limit and a memory cap, and reports how it ended, what
 // it printed and how much memory it used at most.
 #pragma once

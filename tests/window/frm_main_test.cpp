@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drives the real main window with clicks and keys on logs in a temporary folder, with the
 // messages recorded instead of shown.
 #include "window/frm_main.h"

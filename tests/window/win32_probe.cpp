@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reads the Windows window back for its end-to-end test, through the window's own controls:
 //   win32_probe origin          the screen position of the window's inside, "x y"
 //   win32_probe text NAME       "shown" or "hidden", a tab and the control's text (WM_GETTEXT)

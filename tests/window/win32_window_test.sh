@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Windows window end to end: ostrel.exe under Wine in a virtual X server, driven with
 # xdotool, looked at in screenshots and read back through its own controls by win32_probe.
 #   win32_window_test.sh OSTREL_EXE PROBE_EXE SOURCE_DIR WORK_DIR VERSION

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's decisions without a window: what the lists show, the texts, the path of a
 // run, the view after it, the keys and commands, the command line, the copied and saved tables
 // and when the user hears of a match report.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's decisions as they are on Windows: the drive letters Drives lists, the path of a
 // run below a drive root, and folders read with the wide API (under Wine, or on Windows).
 #include <gtest/gtest.h>

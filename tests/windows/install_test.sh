@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Windows release as a user gets it, under Wine: the zip holds the release folder, and the
 # installer, run silently, puts every file of it in the chosen folder with the Start menu folder
 # and the "Apps & features" entry, from which the silent uninstall takes everything away again.

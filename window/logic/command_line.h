@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line of ostrel: an optional file or folder to open, or --help or --version.
 // Read before the window exists, so that both answer without a display.
 #pragma once

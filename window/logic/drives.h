@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the drive selector (Drives) lists on a system of mount points, and which listed drive
 // holds a folder.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the directory list (Dirs) and the file list (Files) show for a folder: the rule that picks
 // the entries and the order they are listed in. The entries come from a FolderReader, so that
 // each platform reads folders its own way and every front end lists the same entries.

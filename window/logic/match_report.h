@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The match statistics from the window: the report page of a log, its file name, and when and
 // how the user is told that a log has one.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reads folders for the lists with the POSIX calls, byte for byte: a name that is not valid
 // UTF-8 is listed as it is and still opens.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the results view copies and saves: the table in the formats of ostrel-report, the types
 // "Save table as…" offers, and the name the dialog suggests.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's fixed layout: its size, where each control stands (pixels inside the
 // window), the colours the controls have of their own, and the sizes of the window's fonts.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the main window decides, apart from how it draws: the path handed to the analysis, the
 // view shown after a run, which key presses close the window, start a run or close a message
 // box, and the commands of both views with their keys and menu entries.

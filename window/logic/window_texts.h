@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The texts of the main window that the results table does not make: caption, fixed labels, the
 // info line of both views, the results view's menu, and the window's own messages.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the drive selector (Drives) lists on Windows: the drive letters the system has, each
 // opening its root folder.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Windows side of the lists: folders read with the wide API, the system's drives, and the
 // conversion between the window's UTF-8 and the system's UTF-16.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The control ids of the Windows window, by the names of its controls, and of its pictures'
 // resources: the window, its resource script and the test helper that reads it back share them.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ostrel.exe: the desktop program on Windows. Reads the wide command line, answers --help and
 // --version on the console it was started from (or in a message box when there is none), and
 // otherwise shows the main window, with a file or folder from the command line opened in it.

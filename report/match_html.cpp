@@ -53,7 +53,7 @@ Markup StyleSheet() {
     css += R"css(*{box-sizing:border-box}
 body{margin:0;background:var(--form);color:var(--pale);
 font:15px/1.4 Tahoma,Verdana,"DejaVu Sans",sans-serif}
-main{max-width:80rem;margin:0 auto;padding:1rem}
+main{max-width:90rem;margin:0 auto;padding:1rem}
 h1{font-size:1.6rem;margin:.2rem 0 .4rem}
 h2{font-size:1.3rem;margin:0 0 .3rem}
 h3{font-size:1.05rem;margin:1.2rem 0 .4rem}

@@ -31,7 +31,7 @@ void FollowReport::Afresh() {
     EraseOpenTable();
     if (!options_.text_path.empty()) {
         // What was shown is dropped: the file starts again with the log.
-        if (std::FILE* again = std::freopen(nullptr, "wb", options_.text)) {
+        if (std::FILE* again = ReopenPath(options_.text_path, "wb", options_.text)) {
             options_.text = again;
         } else {
             failed_ = true;

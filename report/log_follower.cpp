@@ -46,6 +46,8 @@ bool LogFollower::Open(MessageSink& messages) {
 }
 
 void LogFollower::Update() {
+    // A gzip log is read from its copy, once: no game writes to it.
+    if (file_->Copied()) return;
     const FileIdentity now = IdentityOf(path_);
     if (now.exists && !now.SameFile(identity_)) {
         Silent silent;

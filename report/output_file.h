@@ -12,6 +12,8 @@ namespace ostrel {
 
 // Opens the file at path (UTF-8 on Windows) with fopen's mode; nullptr with errno set.
 std::FILE* OpenPath(const std::string& path, const char* mode);
+// Opens the file at path again on stream, with fopen's mode; nullptr with errno set.
+std::FILE* ReopenPath(const std::string& path, const char* mode, std::FILE* stream);
 // Renames from over to, replacing it at once; false with errno set.
 bool ReplacePath(const std::string& from, const std::string& to);
 // Removes the file at path, if it can.

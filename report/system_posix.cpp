@@ -30,6 +30,10 @@ std::FILE* OpenPath(const std::string& path, const char* mode) {
     return std::fopen(path.c_str(), mode);
 }
 
+std::FILE* ReopenPath(const std::string& path, const char* mode, std::FILE* stream) {
+    return std::freopen(path.c_str(), mode, stream);
+}
+
 bool ReplacePath(const std::string& from, const std::string& to) {
     return std::rename(from.c_str(), to.c_str()) == 0;
 }

@@ -45,6 +45,10 @@ std::wstring Wide(const std::string& path) {
 }  // namespace
 
 std::FILE* OpenPath(const std::string& path, const char* mode) {
+    return ReopenPath(path, mode, nullptr);
+}
+
+std::FILE* ReopenPath(const std::string& path, const char* mode, std::FILE* stream) {
     const std::wstring wide = Wide(path);
     const std::string narrow_mode(mode);
     const std::wstring wide_mode(narrow_mode.begin(), narrow_mode.end());
@@ -52,7 +56,8 @@ std::FILE* OpenPath(const std::string& path, const char* mode) {
         errno = ENOENT;
         return nullptr;
     }
-    return ::_wfopen(wide.c_str(), wide_mode.c_str());
+    return stream == nullptr ? ::_wfopen(wide.c_str(), wide_mode.c_str())
+                             : ::_wfreopen(wide.c_str(), wide_mode.c_str(), stream);
 }
 
 bool ReplacePath(const std::string& from, const std::string& to) {

@@ -98,6 +98,18 @@ wait "$pid" || status=$?
 "$report" --match text.log >normal.txt
 cmp -s text.txt normal.txt || fail "the last text differs from a normal run's: $(cat text.txt)"
 
+# A gzip log is read once, from its copy: no game appends to it, and it never starts again.
+cp "$source_dir/tests/data/server.log.gz" old.log.gz
+"$report" --match --follow --output gzip.txt old.log.gz 2>gzip.err &
+pid=$!
+sleep 1.5
+kill -TERM "$pid"
+status=0
+wait "$pid" || status=$?
+[ "$status" -eq 0 ] || fail "the gzip log's run exits $status"
+[ ! -s gzip.err ] || fail "gzip: $(cat gzip.err)"
+"$report" --match old.log.gz | cmp -s - gzip.txt || fail "gzip: not a normal run's text"
+
 # A log without kills: the exit status and the message of a normal run.
 printf 'Loading map: kpdm1\n' >quiet.log
 "$report" --match --follow --format html --output quiet.html quiet.log 2>quiet.err &

@@ -56,6 +56,35 @@ void MatchScorer::Finish() {
     Close();
 }
 
+std::optional<Match> MatchScorer::OpenMatch() const {
+    if (!has_events_) return std::nullopt;
+    const std::vector<PlayerStats>& players = match_.players;
+    std::vector<std::uint32_t> ranked(players.size());
+    for (std::uint32_t p = 0; p < ranked.size(); ++p) ranked[p] = p;
+    std::sort(ranked.begin(), ranked.end(), [&players](std::uint32_t a, std::uint32_t b) {
+        return RanksBefore(players[a], players[b]);
+    });
+    std::vector<std::uint32_t> place(players.size());
+    for (std::uint32_t r = 0; r < ranked.size(); ++r) place[ranked[r]] = r;
+    Match open;
+    open.file = match_.file;
+    open.map = match_.map;
+    open.started = match_.started ? match_.started : pending_date_;
+    for (const std::uint32_t p : ranked) open.players.push_back(players[p]);
+    const auto add = [&](std::size_t killer, std::size_t victim, Count frags) {
+        open.frags.push_back({place[killer], place[victim], frags});
+        if (wants_victims_) open.players[place[killer]].fragged[players[victim].name] = frags;
+    };
+    for (std::size_t killer = 0; killer < players.size(); ++killer) {
+        const std::vector<Count>& row = victims_[killer];
+        for (std::size_t victim = 0; victim < row.size(); ++victim) {
+            if (row[victim] != 0) add(killer, victim, row[victim]);
+        }
+    }
+    for (const auto& [pair, frags] : far_victims_) add(pair >> 32, pair & 0xFFFFFFFFU, frags);
+    return open;
+}
+
 void MatchScorer::Start(std::string_view map, bool by_loading) {
     Close();
     match_.map = map;

@@ -29,6 +29,9 @@ class MatchScorer {
     void Apply(const EventBatch& batch);
     // Closes the last match. Call once, after the last line.
     void Finish();
+    // A ranked copy of the match still open, as Finish would hand it on now, or nothing while
+    // it has no events. The match stays open.
+    std::optional<Match> OpenMatch() const;
 
   private:
     void Start(std::string_view map, bool by_loading);

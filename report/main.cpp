@@ -4,6 +4,7 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -16,7 +17,10 @@
 #include "analysis/app_info.h"
 #include "analysis/log_reader.h"
 #include "match/match_analysis.h"
+#include "report/follow_report.h"
+#include "report/log_follower.h"
 #include "report/match_formats.h"
+#include "report/output_file.h"
 #include "report/report_output.h"
 #include "report/startup.h"
 #include "results/name_decoding.h"
@@ -52,8 +56,11 @@ class StandardErrorSink final : public ostrel::MessageSink {
     std::vector<std::string> shown_;
 };
 
+// Standard output, or the temporary file of --output.
+std::FILE* output = stdout;
+
 void Write(std::string_view text) {
-    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fwrite(text.data(), 1, text.size(), output);
 }
 
 int UsageError(const std::string& problem) {
@@ -64,7 +71,7 @@ int UsageError(const std::string& problem) {
 // Whether everything written reached its place. A table lost on a full disk or a closed pipe
 // is no table: scripts trust the exit status.
 bool Flushed() {
-    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return true;
+    if (std::fflush(output) == 0 && !std::ferror(output)) return true;
     Complain(std::string("cannot write the output: ") + std::strerror(errno));
     return false;
 }
@@ -96,7 +103,7 @@ int ReportMatches(const std::vector<std::string>& files, const ostrel::MatchForm
                   std::vector<std::string> hide) {
     // A long log's matches make a long output: written in large pieces, not line by line.
     static char buffer[1 << 16];
-    std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
+    std::setvbuf(output, buffer, _IOFBF, sizeof buffer);
     const std::unique_ptr<ostrel::MatchWriter> writer = format.make();
     MatchPrinter printer(*writer, std::move(hide));
     StandardErrorSink messages;
@@ -127,10 +134,13 @@ std::vector<std::string> Arguments(int argc, char* argv[]) {
     std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
-        const bool takes_value = argument == "-f" || argument == "--format" || argument == "--hide";
+        const bool takes_value = argument == "-f" || argument == "--format" ||
+                                 argument == "--hide" || argument == "-o" || argument == "--output";
         if (takes_value && i + 1 < argc) {
-            arguments.push_back((argument == "--hide" ? "--hide=" : "--format=") +
-                                std::string(argv[++i]));
+            const std::string option = argument == "-f"   ? "--format"
+                                       : argument == "-o" ? "--output"
+                                                          : argument;
+            arguments.push_back(option + "=" + std::string(argv[++i]));
         } else {
             arguments.push_back(argument);
         }
@@ -166,7 +176,9 @@ int ParseProblem(const CLI::ParseError& error, const CLI::App& app,
 struct CommandLine {
     std::string format = "text";
     bool match = false;
+    bool follow = false;
     bool version = false;
+    std::string output;
     std::vector<std::string> hide;
     std::vector<std::string> files;
 };
@@ -186,6 +198,8 @@ std::optional<int> Parse(int argc, char* argv[], CommandLine& line) {
         "  ostrel-report --match [--format " +
         ostrel::MatchFormatNames("|", "|") +
         "] [--hide PATTERN]... FILE...\n"
+        "  ostrel-report --match --follow [--format text|html] [--hide PATTERN]...\n"
+        "                [--output FILE] FILE\n"
         "Exit status: 0 table printed, 1 no table (see the message), 2 usage error.");
     app.set_help_flag("-h,--help", "Prints this help and exits.");
     app.add_flag("-v,--version", line.version, "Prints the version and exits.");
@@ -202,6 +216,13 @@ std::optional<int> Parse(int argc, char* argv[], CommandLine& line) {
                    "(*, ?, [...]), e.g. 'KooglepBot_*'. May be given more than once.")
         ->type_name("PATTERN")
         ->allow_extra_args(false);
+    app.add_flag("--follow", line.follow,
+                 "With --match: keeps reading the log as the game writes it, until Ctrl+C "
+                 "(or SIGTERM); text or html, and html needs --output.");
+    app.add_option("-o,--output", line.output,
+                   "Writes to FILE instead of standard output; a page or a report is replaced "
+                   "whole, at once.")
+        ->type_name("FILE");
     app.add_option("file", line.files,
                    "The log to analyse, e.g. qconsole.log, or - for standard input; with "
                    "--match, one or more. A gzip file is read as the log it holds.")
@@ -227,14 +248,10 @@ std::optional<int> Parse(int argc, char* argv[], CommandLine& line) {
     return std::nullopt;
 }
 
-// The results table of one log.
+// The results table of one log (the command line checked).
 int ReportTable(const CommandLine& line) {
     ostrel::ReportFormat format{};
-    if (!ostrel::ParseReportFormat(line.format, format)) {
-        return UsageError("unknown format '" + line.format + "'");
-    }
-    if (line.files.size() != 1) return UsageError("expected exactly one log file");
-
+    ostrel::ParseReportFormat(line.format, format);
     const std::string& path = line.files.front();
     ostrel::MatchRecord record;
     StandardErrorSink messages;
@@ -243,6 +260,64 @@ int ReportTable(const CommandLine& line) {
     Write(ostrel::FormatTable(format, record, ostrel::ShownPath(path), messages.shown()));
     if (!Flushed()) return kExitNoTable;
     return ostrel::HasResults(record) ? kExitTable : kExitNoTable;
+}
+
+// --match --follow: one log, read as the game writes it, until a stop signal.
+int FollowMatches(const CommandLine& line) {
+    const std::string& path = line.files.front();
+    StandardErrorSink messages;
+    ostrel::FollowOptions options;
+    options.file_label = std::string(ostrel::ShownPath(path));
+    options.hide = line.hide;
+    std::FILE* text = stdout;
+    if (line.format == "html") {
+        options.page = line.output;
+    } else if (!line.output.empty()) {
+        text = ostrel::OpenPath(line.output, "wb");
+        if (text == nullptr) {
+            Complain("cannot write " + line.output + ": " + std::strerror(errno));
+            return kExitNoTable;
+        }
+        options.text_path = line.output;
+    }
+    options.text = text;
+    options.terminal = line.output.empty() && ostrel::TerminalWithMoves(stdout);
+    // Caught before the first read, so that a stop while reading a long log ends it well too.
+    ostrel::CatchStopSignals();
+    ostrel::FollowReport report(options, messages);
+    ostrel::LogFollower follower(path, report);
+    if (!follower.Start(messages)) return kExitNoTable;
+    // Without news the file is looked at now and then all the same.
+    constexpr std::chrono::milliseconds kLookAgain{500};
+    for (;;) {
+        report.WriteDue();
+        auto wait = kLookAgain;
+        if (const auto due = report.Due()) {
+            wait = std::clamp(std::chrono::ceil<std::chrono::milliseconds>(
+                                  *due - ostrel::FollowReport::Clock::now()),
+                              std::chrono::milliseconds{0}, kLookAgain);
+        }
+        if (!follower.Wait(wait)) break;
+        follower.Update();
+    }
+    follower.Finish();
+    const bool written = report.End();
+    if (text != stdout) std::fclose(text);
+    if (report.shown() == 0) {
+        Complain(report.found() > 0 ? "every player is hidden" : "no kills or deaths found");
+        return kExitNoTable;
+    }
+    return written ? kExitTable : kExitNoTable;
+}
+
+// The run the command line asks for, once it is known to make sense.
+int Run(const CommandLine& line) {
+    if (line.match) {
+        const ostrel::MatchFormat* format = ostrel::FindMatchFormat(line.format);
+        if (line.follow) return FollowMatches(line);
+        return ReportMatches(line.files, *format, line.hide);
+    }
+    return ReportTable(line);
 }
 
 }  // namespace
@@ -266,8 +341,39 @@ int main(int argc, char* argv[]) {
         if (std::count(line.files.begin(), line.files.end(), ostrel::kStandardInput) > 1) {
             return UsageError("standard input ('-') can be read only once");
         }
-        return ReportMatches(line.files, *format, line.hide);
+        if (line.follow) {
+            if (line.files.size() != 1 || line.files.front() == ostrel::kStandardInput) {
+                return UsageError("--follow needs exactly one log file, not standard input");
+            }
+            if (line.format != "text" && line.format != "html") {
+                return UsageError("--follow takes --format text or html");
+            }
+            if (line.format == "html" && line.output.empty()) {
+                return UsageError("--follow --format html needs --output PAGE");
+            }
+            return Run(line);
+        }
+    } else {
+        if (!line.hide.empty()) return UsageError("--hide needs --match");
+        if (line.follow) return UsageError("--follow needs --match");
+        ostrel::ReportFormat format{};
+        if (!ostrel::ParseReportFormat(line.format, format)) {
+            return UsageError("unknown format '" + line.format + "'");
+        }
+        if (line.files.size() != 1) return UsageError("expected exactly one log file");
     }
-    if (!line.hide.empty()) return UsageError("--hide needs --match");
-    return ReportTable(line);
+    if (line.output.empty()) return Run(line);
+    // Written whole or not at all: a reader of the file never sees half a report.
+    ostrel::OutputFile file(line.output);
+    if (!file.Begin()) {
+        Complain("cannot write " + line.output + ": " + std::strerror(errno));
+        return kExitNoTable;
+    }
+    output = file.stream();
+    const int status = Run(line);
+    if (!file.Commit()) {
+        Complain("cannot write " + line.output + ": " + std::strerror(errno));
+        return kExitNoTable;
+    }
+    return status;
 }

@@ -11,9 +11,9 @@
 
 #include "analysis/app_info.h"
 #include "report/markup.h"
+#include "report/page_scripts.h"
 #include "report/ranking.h"
 #include "report/shown_text.h"
-#include "report/sort_script.h"
 #include "results/palette.h"
 
 namespace ostrel {
@@ -126,8 +126,9 @@ td.self{outline-color:#999}
 
 // The policy lets only the page's own script run, by its hash, and forbids every request; even
 // markup that escaped the escaping could neither run nor load anything.
-Markup ContentSecurityPolicy() {
+Markup ContentSecurityPolicy(bool reloads) {
     return "default-src 'none'; style-src 'unsafe-inline'; script-src '" + Markup(kSortScriptHash) +
+           (reloads ? "' '" + Markup(kFollowScriptHash) : Markup()) +
            "'; base-uri 'none'; form-action 'none'";
 }
 
@@ -329,11 +330,16 @@ Markup MatchId(std::size_t index) {
     return "match-" + Number(static_cast<Count>(index + 1));
 }
 
-void AppendMatch(Markup& out, const Match& match, std::size_t index) {
-    out += "<section class=\"match\" id=\"" + MatchId(index) + "\">\n<h2>Match " +
-           Number(static_cast<Count>(index + 1)) + ": <span class=\"map\">" +
-           EscapeHtml(MapText(match)) +
-           "</span></h2>\n<p class=\"meta\"><b>File:</b> <span class=\"file\">" +
+// A match still being played is marked as such.
+Markup InProgress(bool in_progress) {
+    return in_progress ? Markup(" <span class=\"live\">(in progress)</span>") : Markup();
+}
+
+void AppendMatch(Markup& out, const Match& match, std::size_t index, bool in_progress = false) {
+    out += "<section class=\"match" + (in_progress ? Markup(" live") : Markup()) + "\" id=\"" +
+           MatchId(index) + "\">\n<h2>Match " + Number(static_cast<Count>(index + 1)) +
+           ": <span class=\"map\">" + EscapeHtml(MapText(match)) + "</span>" +
+           InProgress(in_progress) + "</h2>\n<p class=\"meta\"><b>File:</b> <span class=\"file\">" +
            EscapeHtml(match.file) + "</span> \xC2\xB7 <b>Started:</b> " +
            (match.started ? EscapeHtml(*match.started) : Markup("unknown")) + " \xC2\xB7 <b>" +
            "Players:</b> " + Number(static_cast<Count>(match.players.size())) + "</p>\n";
@@ -353,9 +359,9 @@ void AppendMatch(Markup& out, const Match& match, std::size_t index) {
     out += "</section>\n";
 }
 
-void AppendTotals(Markup& out, const MatchStats& stats) {
+void AppendTotals(Markup& out, const std::vector<match::TotalsRow>& totals) {
     out += "<section id=\"totals\">\n<h2>Totals over all matches</h2>\n";
-    const std::vector<RankingRow> rows = RankingRows(stats.totals);
+    const std::vector<RankingRow> rows = RankingRows(totals);
     AppendRanking(out, "totals", true, rows);
     if (!rows.empty()) {
         out += "<h3>Total scores</h3>\n";
@@ -385,15 +391,63 @@ void AppendRecords(Markup& out, const std::vector<match::Record>& records) {
     out += "</tbody></table></div>\n</section>\n";
 }
 
-// The files in the order they first appear, for the page's title.
-std::vector<std::string> Files(const MatchStats& stats) {
+// The entry of a match in the page's list of matches.
+Markup NavItem(const Match& match, std::size_t index, bool in_progress) {
+    return "<li><a href=\"#" + MatchId(index) + "\">" + EscapeHtml(MapText(match)) + "</a>" +
+           (match.started ? " \xC2\xB7 " + EscapeHtml(*match.started) : Markup()) +
+           InProgress(in_progress) + "</li>\n";
+}
+
+// What the page's head says: the files in the order they first appear, and the matches.
+struct Contents {
     std::vector<std::string> files;
-    for (const Match& match : stats.matches) {
-        if (std::find(files.begin(), files.end(), match.file) == files.end()) {
-            files.push_back(match.file);
-        }
+    std::size_t matches = 0;
+    std::size_t players = 0;
+    Markup nav;  // an entry per match
+    bool reloads = false;
+
+    void AddFile(const std::string& file) {
+        if (std::find(files.begin(), files.end(), file) == files.end()) files.push_back(file);
     }
-    return files;
+};
+
+Markup PageHead(const Contents& contents) {
+    Markup file_list;
+    for (const std::string& file : contents.files) {
+        if (!file_list.empty()) file_list += ", ";
+        file_list += EscapeHtml(file);
+    }
+    Markup out =
+        "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+        "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+        "<meta http-equiv=\"Content-Security-Policy\" content=\"" +
+        ContentSecurityPolicy(contents.reloads) +
+        "\">\n<meta name=\"generator\" content=\"Ostrel " + EscapeHtml(kVersionText) +
+        "\">\n<title>Match report: " + file_list + "</title>\n<style>\n" + StyleSheet() +
+        "</style>\n</head>\n<body>\n<main>\n<header>\n" +
+        "<h1>Match report</h1>\n<p class=\"meta\"><b>Files:</b> " + file_list + " \xC2\xB7 <b>" +
+        "Matches:</b> " + Number(static_cast<Count>(contents.matches)) + " \xC2\xB7 <b>" +
+        "Players:</b> " + Number(static_cast<Count>(contents.players)) + "</p>\n";
+    if (contents.matches > 0) {
+        out += "<nav><ol>\n" + contents.nav +
+               "<li><a href=\"#totals\">Totals</a></li>\n<li><a "
+               "href=\"#records\">Records</a></li>\n</ol></nav>\n";
+    }
+    out += "</header>\n";
+    return out;
+}
+
+Markup PageEnd(const std::vector<match::TotalsRow>& totals,
+               const std::vector<match::Record>& records, bool reloads) {
+    Markup out;
+    AppendTotals(out, totals);
+    AppendRecords(out, records);
+    out += "<footer>Written by Ostrel " + EscapeHtml(kVersionText) +
+           ". Click a column's title to sort the table by it.</footer>\n</main>\n<script>" +
+           Markup(kSortScript) + "</script>\n";
+    if (reloads) out += "<script>" + Markup(kFollowScript) + "</script>\n";
+    out += "</body>\n</html>\n";
+    return out;
 }
 
 }  // namespace
@@ -411,45 +465,50 @@ void WriteMatchHtml(const MatchStats& stats, const std::function<void(std::strin
         write(out.str());
         out = Markup();
     };
-    Markup file_list;
-    for (const std::string& file : Files(stats)) {
-        if (!file_list.empty()) file_list += ", ";
-        file_list += EscapeHtml(file);
+    Contents contents;
+    contents.matches = stats.matches.size();
+    contents.players = stats.totals.size();
+    for (std::size_t i = 0; i < stats.matches.size(); ++i) {
+        contents.AddFile(stats.matches[i].file);
+        contents.nav += NavItem(stats.matches[i], i, false);
     }
-    const Markup version = EscapeHtml(kVersionText);
-    Markup out =
-        "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
-        "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
-        "<meta http-equiv=\"Content-Security-Policy\" content=\"" +
-        ContentSecurityPolicy() + "\">\n<meta name=\"generator\" content=\"Ostrel " + version +
-        "\">\n<title>Match report: " + file_list + "</title>\n<style>\n" + StyleSheet() +
-        "</style>\n</head>\n<body>\n<main>\n<header>\n" +
-        "<h1>Match report</h1>\n<p class=\"meta\"><b>Files:</b> " + file_list + " \xC2\xB7 <b>" +
-        "Matches:</b> " + Number(static_cast<Count>(stats.matches.size())) + " \xC2\xB7 <b>" +
-        "Players:</b> " + Number(static_cast<Count>(stats.totals.size())) + "</p>\n";
-    if (!stats.matches.empty()) {
-        out += "<nav><ol>\n";
-        for (std::size_t i = 0; i < stats.matches.size(); ++i) {
-            const Match& match = stats.matches[i];
-            out += "<li><a href=\"#" + MatchId(i) + "\">" + EscapeHtml(MapText(match)) + "</a>" +
-                   (match.started ? " \xC2\xB7 " + EscapeHtml(*match.started) : Markup()) +
-                   "</li>\n";
-        }
-        out +=
-            "<li><a href=\"#totals\">Totals</a></li>\n<li><a "
-            "href=\"#records\">Records</a></li>\n</ol></nav>\n";
-    }
-    out += "</header>\n";
+    Markup out = PageHead(contents);
     for (std::size_t i = 0; i < stats.matches.size(); ++i) {
         AppendMatch(out, stats.matches[i], i);
         if (out.str().size() >= kPiece) hand_on(out);
     }
-    AppendTotals(out, stats);
-    AppendRecords(out, stats.records);
-    out += "<footer>Written by Ostrel " + version +
-           ". Click a column's title to sort the table by it.</footer>\n</main>\n<script>" +
-           Markup(kSortScript) + "</script>\n</body>\n</html>\n";
+    out += PageEnd(stats.totals, stats.records, false);
     hand_on(out);
+}
+
+PageMatch MakePageMatch(const Match& match, std::size_t index, bool in_progress) {
+    PageMatch piece;
+    piece.file = match.file;
+    piece.nav = NavItem(match, index, in_progress);
+    AppendMatch(piece.section, match, index, in_progress);
+    return piece;
+}
+
+void WriteFollowedMatchHtml(const std::vector<PageMatch>& matches, const PageMatch* open,
+                            const std::vector<match::TotalsRow>& totals,
+                            const std::vector<match::Record>& records, bool reloads,
+                            const std::function<void(std::string_view)>& write) {
+    Contents contents;
+    contents.matches = matches.size() + (open != nullptr ? 1 : 0);
+    contents.players = totals.size();
+    contents.reloads = reloads;
+    for (const PageMatch& piece : matches) {
+        contents.AddFile(piece.file);
+        contents.nav += piece.nav;
+    }
+    if (open != nullptr) {
+        contents.AddFile(open->file);
+        contents.nav += open->nav;
+    }
+    write(PageHead(contents).str());
+    for (const PageMatch& piece : matches) write(piece.section.str());
+    if (open != nullptr) write(open->section.str());
+    write(PageEnd(totals, records, reloads).str());
 }
 
 }  // namespace ostrel

@@ -6,8 +6,10 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "match/match_stats.h"
+#include "report/markup.h"
 
 namespace ostrel {
 
@@ -19,5 +21,23 @@ std::string FormatMatchHtml(const match::MatchStats& stats);
 // log's page is never held whole.
 void WriteMatchHtml(const match::MatchStats& stats,
                     const std::function<void(std::string_view)>& write);
+
+// The page of a log being followed is made of pieces: each finished match's section and its
+// entry in the list of matches are made once and kept; the open match, the totals and the
+// records are made anew for each page.
+struct PageMatch {
+    std::string file;
+    Markup nav;
+    Markup section;
+};
+// The pieces of the match with this index (from 0); one in progress is marked so.
+PageMatch MakePageMatch(const match::Match& match, std::size_t index, bool in_progress);
+// The whole page of the matches, the open one (if any), the totals and the records. A page that
+// reloads has the script that reloads it every two seconds, keeping scroll position and sort
+// order.
+void WriteFollowedMatchHtml(const std::vector<PageMatch>& matches, const PageMatch* open,
+                            const std::vector<match::TotalsRow>& totals,
+                            const std::vector<match::Record>& records, bool reloads,
+                            const std::function<void(std::string_view)>& write);
 
 }  // namespace ostrel

@@ -35,9 +35,10 @@ ostrel_windows_packages=(
 # What the Windows release needs besides: the installer's compiler, zip, and unzip for its test.
 ostrel_windows_release_packages=(nsis zip unzip)
 
-# What the tests need beyond building: a real browser for the match report page.
+# What the tests need beyond building: a real browser for the match report page, and Python,
+# which drives it through its debugging pipe to check the followed page's reloading.
 ostrel_test_packages=(
-  chromium
+  chromium python3
 )
 
 ostrel_as_root() {

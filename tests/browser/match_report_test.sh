@@ -41,6 +41,11 @@ browse() {
 render() {
   local name=$1 log=$2
   "$report" --match --format html "$log" >"$work/$name.html"
+  show "$name"
+}
+# The DOM and the screenshot of NAME.html.
+show() {
+  local name=$1
   browse --dump-dom "file://$work/$name.html" >"$work/$name.dom"
   browse --hide-scrollbars --window-size=1280,2400 --screenshot="$work/$name.png" \
     "file://$work/$name.html" >/dev/null
@@ -73,6 +78,32 @@ has hostile '<span class="map">&lt;u&gt;kpdm2&lt;/u&gt;</span>'
 [ "$(count hostile '<u>')" -eq 0 ] || fail "hostile: a map name became markup"
 [ "$(count hostile '<script')" -eq 1 ] || fail "hostile: a script element was created"
 [ "$(count hostile 'class="chart score-chart"')" -eq 2 ] || fail "hostile: not one chart per match"
+
+# The page of the same log while it is followed: the same page, with a second script that the
+# policy lets in too, and which keeps the reader's sort order and scroll position as it reloads.
+cp "$source_dir/tests/data/hostile-names.log" "$work/followed.log"
+"$report" --match --follow --format html --output "$work/followed.html" "$work/followed.log" \
+  2>/dev/null &
+follower=$!
+for _ in $(seq 200); do
+  [ -s "$work/followed.html" ] && break
+  sleep 0.05
+done
+show followed
+has followed '<html lang="en" class="js following">'
+for text in '<td class="name">&lt;img src=x onerror=alert(1)&gt;</td>' \
+  '<td class="name">Tom &amp; Jerry "TJ"</td>' '<td class="name">Bad�Byte</td>'; do
+  has followed "$text"
+done
+[ "$(count followed '<img')" -eq 0 ] || fail "followed: an img element was created"
+[ "$(count followed '<script')" -eq 2 ] || fail "followed: not two script elements"
+reload=$(python3 "$source_dir/tests/browser/reload_check.py" "$chromium" \
+  "file://$work/followed.html" "$(mktemp -d -p "$work")" 2>>"$work/chromium.log" || true)
+expected='{"after": {"reloaded": true, "sort": "ascending", "y": 400}, "before": {"sort": "ascending", "y": 400}}'
+[ "$reload" = "$expected" ] || fail "followed: reloading kept not the sort and scroll: $reload"
+kill -TERM "$follower"
+wait "$follower" || fail "followed: the follower ended with an error"
+grep -qF 'location.reload' "$work/followed.html" && fail "followed: the last page still reloads"
 
 if [ -n "$real_log" ]; then
   render bloodmoney "$real_log"

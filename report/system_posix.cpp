@@ -1,0 +1,127 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// ostrel-report's parts of its own on Linux. Following a log: inotify on the log and on its
+// folder (written, made, moved in or out, deleted), and SIGINT and SIGTERM read from a signalfd,
+// all waited for with one poll. Output files by their paths as bytes, and the terminal.
+#include <poll.h>
+#include <signal.h>
+#include <sys/inotify.h>
+#include <sys/signalfd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "report/log_follower.h"
+#include "report/output_file.h"
+
+namespace ostrel {
+
+namespace {
+
+int stop_fd = -1;      // the signalfd of SIGINT and SIGTERM, once they are caught
+bool stopped = false;  // a stop signal came
+
+}  // namespace
+
+std::FILE* OpenPath(const std::string& path, const char* mode) {
+    return std::fopen(path.c_str(), mode);
+}
+
+std::FILE* ReopenPath(const std::string& path, const char* mode, std::FILE* stream) {
+    return std::freopen(path.c_str(), mode, stream);
+}
+
+bool ReplacePath(const std::string& from, const std::string& to) {
+    return std::rename(from.c_str(), to.c_str()) == 0;
+}
+
+void RemovePath(const std::string& path) {
+    std::remove(path.c_str());
+}
+
+bool TerminalWithMoves(std::FILE* stream) {
+    return ::isatty(::fileno(stream)) != 0;
+}
+
+FileIdentity IdentityOf(const std::string& path) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) return {};
+    return {true, static_cast<std::uint64_t>(status.st_dev),
+            static_cast<std::uint64_t>(status.st_ino), static_cast<std::uint64_t>(status.st_size)};
+}
+
+void CatchStopSignals() {
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    // Blocked, so that they wait in the signalfd instead of ending the program.
+    ::sigprocmask(SIG_BLOCK, &signals, nullptr);
+    stop_fd = ::signalfd(-1, &signals, SFD_NONBLOCK | SFD_CLOEXEC);
+}
+
+struct FileWatch::System {
+    int fd = -1;
+    int file = -1;     // the watch of the log
+    int folder = -1;   // the watch of its folder
+    std::string name;  // the log's name in its folder
+};
+
+FileWatch::FileWatch(const std::string& path) : system_(std::make_unique<System>()) {
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    system_->name = slash == std::string::npos ? path : path.substr(slash + 1);
+    system_->fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (system_->fd < 0) return;
+    system_->file = ::inotify_add_watch(system_->fd, path.c_str(), IN_MODIFY | IN_ATTRIB);
+    system_->folder =
+        ::inotify_add_watch(system_->fd, folder.c_str(),
+                            IN_MODIFY | IN_CREATE | IN_MOVED_TO | IN_DELETE | IN_MOVED_FROM);
+}
+
+FileWatch::~FileWatch() {
+    if (system_->fd >= 0) ::close(system_->fd);
+}
+
+FileWatch::Woken FileWatch::Wait(std::chrono::milliseconds timeout) {
+    if (stopped) return Woken::Stopped;
+    std::array<pollfd, 2> fds{{{system_->fd, POLLIN, 0}, {stop_fd, POLLIN, 0}}};
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return Woken::TimedOut;
+        const int ready = ::poll(fds.data(), fds.size(), static_cast<int>(left.count()));
+        if (ready < 0 && errno != EINTR) return Woken::TimedOut;
+        if (ready <= 0) continue;
+        if ((fds[1].revents & POLLIN) != 0) {
+            signalfd_siginfo info{};
+            if (::read(stop_fd, &info, sizeof info) > 0) {
+                stopped = true;
+                return Woken::Stopped;
+            }
+        }
+        if ((fds[0].revents & POLLIN) == 0) continue;
+        // Events of other files in the folder are passed over.
+        bool changed = false;
+        alignas(inotify_event) std::array<char, 4096> events;
+        ssize_t got = 0;
+        while ((got = ::read(system_->fd, events.data(), events.size())) > 0) {
+            for (std::size_t at = 0; at < static_cast<std::size_t>(got);) {
+                inotify_event event{};
+                std::memcpy(&event, events.data() + at, sizeof event);
+                const char* name = events.data() + at + sizeof event;
+                changed = changed || event.wd == system_->file ||
+                          (event.len > 0 && system_->name == name) ||
+                          (event.mask & IN_Q_OVERFLOW) != 0;
+                at += sizeof event + event.len;
+            }
+        }
+        if (changed) return Woken::Changed;
+    }
+}
+
+}  // namespace ostrel

@@ -182,6 +182,13 @@ expect_eq "lists hidden" "$(shown Files) $(shown Dirs) $(shown Drives)" "hidden 
 expect_eq "header background" "$(pixel six 684 10)" "64,64,0"
 expect_eq "even stripe" "$(pixel six 684 40)" "110,90,20"
 expect_eq "odd stripe" "$(pixel six 684 64)" "105,85,20"
+# The buttons are drawn in the Qt window's button colours: the even stripe inside a dark frame
+# (inside that, O.K. has the focus rectangle).
+for button in "O.K. 624 416" "Matches 52 4"; do
+  read -r name x y <<<"$button"
+  expect_eq "$name frame" "$(pixel six "$x" "$y")" "43,18,0"
+  expect_eq "$name face" "$(pixel six $((x + 5)) $((y + 5)))" "110,90,20"
+done
 
 # Ctrl+C: the table as ostrel-report prints it, with CR LF.
 xdotool key ctrl+c
@@ -319,6 +326,9 @@ for r in header $(seq 0 15); do
   done
 done
 echo "ok: 16-player rows checked"
+# "O.K." has the focus: Enter goes back to browsing.
+xdotool key Return
+expect_soon "Enter on O.K." 'echo "$(shown Files) $(shown CmdOK)"' "shown hidden"
 stop
 
 # --version and --help print to the output they were given; a usage error goes to the error

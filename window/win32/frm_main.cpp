@@ -259,6 +259,7 @@ class FrmMain {
     void PaintBackdrop(HDC dc, RECT area) const;
     void DrawLabel(const DRAWITEMSTRUCT& item) const;
     void DrawListItem(const DRAWITEMSTRUCT& item) const;
+    void DrawButton(const DRAWITEMSTRUCT& item) const;
     bool LabelFits(HWND label) const;
     void AddTooltip(HWND label);
     void ShowContextMenu(POINT at);
@@ -406,9 +407,10 @@ void FrmMain::CreateControls() {
     dirs_ = NewControl(WC_LISTBOXW, kList, kDirsRect, IdDirs, windowFont_);
     files_ = NewControl(WC_LISTBOXW, kList, kFilesRect, IdFiles, listFont_);
 
-    cmdOK_ = NewControl(WC_BUTTONW, WS_TABSTOP | BS_PUSHBUTTON, kCmdOKRect, IdCmdOK, buttonFont_,
+    // Both buttons drawn here, in the colours the Qt window's buttons have.
+    cmdOK_ = NewControl(WC_BUTTONW, WS_TABSTOP | BS_OWNERDRAW, kCmdOKRect, IdCmdOK, buttonFont_,
                         Widened(kOkText));
-    cmdMatches_ = NewControl(WC_BUTTONW, WS_TABSTOP | BS_PUSHBUTTON, kCmdMatchesRect, IdCmdMatches,
+    cmdMatches_ = NewControl(WC_BUTTONW, WS_TABSTOP | BS_OWNERDRAW, kCmdMatchesRect, IdCmdMatches,
                              buttonFont_, Widened(kMatchesText));
     lblSipkaDolu_ = NewLabel(kLblSipkaDoluRect, IdLblSipkaDolu,
                              {kListTextColor, std::nullopt, arrowFont_, DT_LEFT},
@@ -544,6 +546,32 @@ void FrmMain::DrawListItem(const DRAWITEMSTRUCT& item) const {
     if ((item.itemState & ODS_FOCUS) != 0) ::DrawFocusRect(item.hDC, &item.rcItem);
 }
 
+// A button as the Qt window colours its buttons: the even stripe's face and the list text,
+// framed in the window's background, the face and text a pixel lower while pressed.
+void FrmMain::DrawButton(const DRAWITEMSTRUCT& item) const {
+    const HDC dc = item.hDC;
+    RECT area = item.rcItem;
+    const HBRUSH frame = ::CreateSolidBrush(ToColorRef(kPalette.ColorFormBack));
+    ::FillRect(dc, &area, frame);
+    ::DeleteObject(frame);
+    ::InflateRect(&area, -1, -1);
+    const HBRUSH face = ::CreateSolidBrush(ToColorRef(kPalette.ColorStripeEven));
+    ::FillRect(dc, &area, face);
+    ::DeleteObject(face);
+    if ((item.itemState & ODS_SELECTED) != 0) ::OffsetRect(&area, 0, 1);
+    std::wstring text = WindowText(item.hwndItem);
+    ::SetBkMode(dc, TRANSPARENT);
+    ::SetTextColor(dc, ToColorRef(kListTextColor));
+    const HGDIOBJ old = ::SelectObject(dc, buttonFont_);
+    ::DrawTextW(dc, text.data(), static_cast<int>(text.size()), &area,
+                DT_CENTER | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    ::SelectObject(dc, old);
+    if ((item.itemState & ODS_FOCUS) != 0) {
+        ::InflateRect(&area, -2, -2);
+        ::DrawFocusRect(dc, &area);
+    }
+}
+
 LRESULT FrmMain::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_CREATE:
@@ -589,6 +617,8 @@ LRESULT FrmMain::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
             if (item.CtlType == ODT_STATIC)
                 DrawLabel(item);
+            else if (item.CtlType == ODT_BUTTON)
+                DrawButton(item);
             else
                 DrawListItem(item);
             return TRUE;
@@ -1061,6 +1091,12 @@ bool FrmMain::PreviewMessage(const MSG& message) {
             case FilesKeyAction::PassOn:
                 return false;
         }
+    }
+    // Enter presses the focused button, once however long it is held: the dialog manager
+    // presses only buttons of the standard kind.
+    if ((message.hwnd == cmdOK_ || message.hwnd == cmdMatches_) && press.key == Key::Enter) {
+        if (!press.autoRepeat) ::SendMessageW(message.hwnd, BM_CLICK, 0, 0);
+        return true;
     }
     if (message.hwnd == dirs_ && press.key == Key::Enter) {
         const LRESULT index = ::SendMessageW(dirs_, LB_GETCURSEL, 0, 0);

@@ -9,13 +9,16 @@
 //   win32_probe clipboard       the clipboard's text (CF_UNICODETEXT), as UTF-8
 //   win32_probe tip             the text of the tooltip shown over the window
 //   win32_probe dialog          title and file name of the file dialog over the window
-//   win32_probe save PATH       gives the file dialog PATH as its file name and presses Save
+//   win32_probe save PATH [N]   gives the file dialog PATH as its file name, and its Nth type
+//                               (from 1) when given, and presses Save
 //   win32_probe record OUT ARG  writes ARG to the file OUT: the test's web browser
 // NAME is a control's name: Files, LblInfo, LblHrac0 ... LblHrac15, LblVysledek0 ...
 // Exits with 1 when the window (or the message box, tooltip or dialog) is not there.
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
+// The ids of the file dialog's controls, after windows.h.
+#include <dlgs.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -160,13 +163,24 @@ int main(int argc, char** argv) {
         const HWND tip = FindOwned(window, L"tooltips_class32");
         if (tip == nullptr) return 1;
         Print(TextOf(tip) + L"\n");
-    } else if (command == "dialog" || (command == "save" && argc == 3)) {
+    } else if (command == "dialog" || (command == "save" && (argc == 3 || argc == 4))) {
         const HWND dialog = FindMessageBox(window);
         const HWND field = dialog != nullptr ? FileNameField(dialog) : nullptr;
         if (field == nullptr) return 1;
         if (command == "dialog") {
             Print(TextOf(dialog) + L"\n" + TextOf(field) + L"\n");
         } else {
+            // The type first: choosing one may change the name's suffix.
+            if (argc == 4) {
+                const HWND types = ::GetDlgItem(dialog, cmb1);
+                ::SendMessageW(types, CB_SETCURSEL, static_cast<WPARAM>(std::atoi(argv[3]) - 1), 0);
+                // As a user's choice ends: Wine's dialog reads the type at the end of the
+                // choice, Windows' at the change.
+                for (const int notice : {CBN_SELCHANGE, CBN_SELENDOK}) {
+                    ::SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(cmb1, notice),
+                                   reinterpret_cast<LPARAM>(types));
+                }
+            }
             ::SendMessageW(field, WM_SETTEXT, 0,
                            reinterpret_cast<LPARAM>(ostrel::Widened(argv[2]).c_str()));
             ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),

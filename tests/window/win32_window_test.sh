@@ -56,7 +56,8 @@ trap cleanup EXIT
 
 # The logs: the examples, and one of 16 players with long names, each fragging the next.
 logs=$work/logs
-cp "$source/examples/six-players.log" "$source/examples/not-a-log.log" "$logs/"
+cp "$source/examples/six-players.log" "$source/examples/not-a-log.log" \
+  "$source/examples/unlisted-player.log" "$logs/"
 {
   for p in $(seq -w 1 16); do printf 'Gangster_%s entered the game\r\n' "$p"; done
   for p in $(seq 1 16); do
@@ -159,7 +160,7 @@ expect_eq "Files background" "$(pixel start 400 380)" "105,85,20"
 expect_eq "start info line" "$(label LblInfo)" \
   "Select LOG file (example: qconsole.log)    BUILD: $version"
 expect_eq "Files" "$(probe items Files | tr '\n' ' ')" \
-  "five.log not-a-log.log server.log six-players.log sixteen.log "
+  "five.log not-a-log.log server.log six-players.log sixteen.log unlisted-player.log "
 expect_eq "results hidden" "$(shown LblHrac0) $(shown CmdOK)" "hidden hidden"
 
 # Not a log: the message box and its text; the window stays as it was.
@@ -204,7 +205,7 @@ expect_eq "Matches shown" "$(probe text CmdMatches)" "$(printf 'shown\tMatches')
 xdotool mousemove $((ox + 80)) $((oy + 16))
 sleep 2
 expect_eq "Matches tooltip" "$(probe tip)" "The match statistics of this log, per map (Ctrl+M)"
-rm -f "$opened" "$work/chosen.html"
+rm -f "$opened" "$work/chosen.html" "$work/table.json"
 click 80 16
 page=$(opened_page)
 expect_eq "Matches opens the page" "$(head -n 1 <<<"$page")" "six-players-match-report.html"
@@ -281,7 +282,7 @@ mkdir -p "$logs/added folder/inner"
 xdotool key F5
 sleep 1
 expect_eq "F5 lists new files" "$(probe items Files | tr '\n' ' ')" \
-  "added.log five.log not-a-log.log server.log six-players.log sixteen.log "
+  "added.log five.log not-a-log.log server.log six-players.log sixteen.log unlisted-player.log "
 probe items Dirs | grep -q 'added folder$' && echo "ok: F5 lists new folders" ||
   fail "F5 did not list the new folder"
 expect_eq "F5 keeps the selection" "$(probe selected Files) $(shown LblHrac0)" \
@@ -329,6 +330,26 @@ echo "ok: 16-player rows checked"
 # "O.K." has the focus: Enter goes back to browsing.
 xdotool key Return
 expect_soon "Enter on O.K." 'echo "$(shown Files) $(shown CmdOK)"' "shown hidden"
+stop
+
+# A table after a message box: the hint names the button. The run's message stays with the table
+# when its match report is opened: "Save table as…" (the view menu's second entry) as JSON.
+start unlisted-player.log
+expect_eq "unlisted player" "$(message | cut -d '|' -f 1-2)" "Ostrel|Error - Playa not in d list"
+dismiss
+expect_eq "the hint in the results view" "$(message)" \
+  "Info:|This log has a match report (kills and deaths per map): click \"Matches\" or press Ctrl+M.|"
+dismiss
+click 80 16
+expect_eq "its match report" "$(opened_page | head -n 1)" "unlisted-player-match-report.html"
+right_click 300 300
+xdotool key Down Down Return
+expect_soon "save table dialog" "probe dialog | tr -d '\r' | head -n 1" "Save table as"
+probe save "$(winepath -w "$work/table.json")" 3
+for _ in $(seq 20); do [ -e "$work/table.json" ] && break; sleep 0.5; done
+grep -q '"Error - Playa not in d list' "$work/table.json" 2>/dev/null &&
+  echo "ok: the saved table keeps the run's message" ||
+  fail "the saved table lost the run's message: $(cat "$work/table.json" 2>&1)"
 stop
 
 # --version and --help print to the output they were given; a usage error goes to the error

@@ -8,6 +8,7 @@
 //   win32_probe dismiss         presses the message box's OK
 //   win32_probe clipboard       the clipboard's text (CF_UNICODETEXT), as UTF-8
 //   win32_probe tip             the text of the tooltip shown over the window
+//   win32_probe menu            whether a context menu is open (exit 0) or not (1)
 //   win32_probe dialog          title and file name of the file dialog over the window
 //   win32_probe save PATH [N]   gives the file dialog PATH as its file name, and its Nth type
 //                               (from 1) when given, and presses Save
@@ -159,6 +160,16 @@ int main(int argc, char** argv) {
         item.resize(static_cast<std::size_t>(::SendMessageW(
             list, LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(item.data()))));
         Print(item + L"\n");
+    } else if (command == "menu") {
+        bool open = false;
+        ::EnumWindows(
+            [](HWND candidate, LPARAM data) -> BOOL {
+                if (ClassOf(candidate) != L"#32768" || !::IsWindowVisible(candidate)) return TRUE;
+                *reinterpret_cast<bool*>(data) = true;
+                return FALSE;
+            },
+            reinterpret_cast<LPARAM>(&open));
+        return open ? 0 : 1;
     } else if (command == "tip") {
         const HWND tip = FindOwned(window, L"tooltips_class32");
         if (tip == nullptr) return 1;

@@ -107,10 +107,17 @@ pixel() {  # shot x y (inside the window) -> "r,g,b"
   convert "$work/$1.png" -format "%[fx:int(255*p{$((ox + $2)),$((oy + $3))}.r)],%[fx:int(255*p{$((ox + $2)),$((oy + $3))}.g)],%[fx:int(255*p{$((ox + $2)),$((oy + $3))}.b)]" info:
 }
 click() { xdotool mousemove $((ox + $1)) $((oy + $2)) click 1; sleep 1; }
-right_click() { xdotool mousemove $((ox + $1)) $((oy + $2)) click 3; sleep 1; }
+# A right click there, again while no context menu opens (a busy Wine may miss one).
+open_menu() {  # x y
+  for _ in 1 2 3; do
+    xdotool mousemove $((ox + $1)) $((oy + $2)) click 3
+    for _ in $(seq 10); do probe menu && return 0; sleep 0.5; done
+  done
+  fail "no context menu at $1,$2"
+}
 # Entry k of Files: below the list's frame, 15 pixels an entry.
-click_file() { click $((288 + 40)) $((32 + 2 + 15 * $1 + 7)); }
 file_y() { echo $((32 + 2 + 15 * $1 + 7)); }
+click_file() { click $((288 + 40)) "$(file_y "$1")"; }
 # The message box over the window, once one shows (a run's second box may take a moment).
 message() {
   for _ in $(seq 10); do probe message >/dev/null && break; sleep 0.5; done
@@ -137,10 +144,13 @@ restore_html() {
     wine reg delete 'HKCR\.html' /f >/dev/null 2>&1
   fi
 }
-# The page last opened, once it is there: its name, then its text.
+# The page last opened, once it is there: its name, then its text. Then the browser has gone
+# and the window answers again, ready for the next step.
 opened_page() {
   for _ in $(seq 20); do [ -s "$opened" ] && break; sleep 0.5; done
   [ -s "$opened" ] || return 1
+  for _ in $(seq 20); do pgrep -f 'win32_probe.exe record' >/dev/null || break; sleep 0.5; done
+  probe text LblInfo >/dev/null
   local page
   page=$(winepath -u "$(cat "$opened")")
   basename "$page"
@@ -263,7 +273,7 @@ grep -q '<td class="name">Gangster1</td>' <<<"$page" && echo "ok: the page's pla
   fail "the page of server.log has no Gangster1"
 # The menu on another file selects it without a run; "Save match report…" (its second entry)
 # offers the page beside the log.
-right_click 340 "$(file_y 3)"
+open_menu 340 "$(file_y 3)"
 xdotool key Down Down Return
 sleep 1
 expect_soon "save dialog" "probe dialog | tr -d '\r' | tr '\n' '|'" \
@@ -342,7 +352,7 @@ expect_eq "the hint in the results view" "$(message)" \
 dismiss
 click 80 16
 expect_eq "its match report" "$(opened_page | head -n 1)" "unlisted-player-match-report.html"
-right_click 300 300
+open_menu 300 300
 xdotool key Down Down Return
 expect_soon "save table dialog" "probe dialog | tr -d '\r' | head -n 1" "Save table as"
 probe save "$(winepath -w "$work/table.json")" 3

@@ -20,6 +20,16 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 expect_eq() {  # what, actual, expected
   if [ "$2" == "$3" ]; then echo "ok: $1"; else fail "$1: got [$2], expected [$3]"; fi
 }
+# The same for what a command prints, once it prints that: Wine under load may take a while.
+expect_soon() {  # what, command, expected
+  local got
+  for _ in $(seq 20); do
+    got=$(eval "$2")
+    [ "$got" == "$3" ] && break
+    sleep 0.5
+  done
+  expect_eq "$1" "$got" "$3"
+}
 
 # A display of its own, and a Wine server that stays up so that nothing waits on its helpers
 # (the one scripts/test starts, or one started here and left to the caller).
@@ -39,19 +49,30 @@ ostrel_wine_fonts
 
 cleanup() {
   [ -n "${ostrel_pid:-}" ] && kill "$ostrel_pid" 2>/dev/null
+  declare -F restore_html >/dev/null && restore_html
   kill "$xvfb_pid" 2>/dev/null
 }
 trap cleanup EXIT
 
 # The logs: the examples, and one of 16 players with long names, each fragging the next.
 logs=$work/logs
-cp "$source/examples/six-players.log" "$source/examples/not-a-log.log" "$logs/"
+cp "$source/examples/six-players.log" "$source/examples/not-a-log.log" \
+  "$source/examples/unlisted-player.log" "$logs/"
 {
   for p in $(seq -w 1 16); do printf 'Gangster_%s entered the game\r\n' "$p"; done
   for p in $(seq 1 16); do
     printf 'Gangster_%02d was mortally wounded by Gangster_%02d\r\n' $(((p % 16) + 1)) "$p"
   done
 } >"$logs/sixteen.log"
+# The table counts these lines; the match statistics find no kill in them (no weapon named).
+printf '%s\r\n' "Alice entered the game" "Bob entered the game" \
+  "Bob was mortally wounded by Alice" "Bob cratered" "Alice was minced by Bob" >"$logs/five.log"
+# Too many players for the table, two of whom kill on a map: a match report all the same.
+{
+  printf 'Loading map: kpdm1\r\n'
+  for p in $(seq 1 17); do printf 'Gangster%s entered the game\r\n' "$p"; done
+  for k in 1 2 3; do printf "Gangster2 was minced by Gangster1's rocket\r\n"; done
+} >"$logs/server.log"
 
 probe() { wine "$probe" "$@"; }
 label() { probe text "$1" | cut -f2-; }
@@ -86,8 +107,56 @@ pixel() {  # shot x y (inside the window) -> "r,g,b"
   convert "$work/$1.png" -format "%[fx:int(255*p{$((ox + $2)),$((oy + $3))}.r)],%[fx:int(255*p{$((ox + $2)),$((oy + $3))}.g)],%[fx:int(255*p{$((ox + $2)),$((oy + $3))}.b)]" info:
 }
 click() { xdotool mousemove $((ox + $1)) $((oy + $2)) click 1; sleep 1; }
+# A right click there, again while no context menu opens (a busy Wine may miss one).
+open_menu() {  # x y
+  for _ in 1 2 3; do
+    xdotool mousemove $((ox + $1)) $((oy + $2)) click 3
+    for _ in $(seq 10); do probe menu && return 0; sleep 0.5; done
+  done
+  fail "no context menu at $1,$2"
+}
 # Entry k of Files: below the list's frame, 15 pixels an entry.
-click_file() { click $((288 + 40)) $((32 + 2 + 15 * $1 + 7)); }
+file_y() { echo $((32 + 2 + 15 * $1 + 7)); }
+click_file() { click $((288 + 40)) "$(file_y "$1")"; }
+# The message box over the window, once one shows (a run's second box may take a moment).
+message() {
+  for _ in $(seq 10); do probe message >/dev/null && break; sleep 0.5; done
+  probe message | tr '\n' '|'
+}
+dismiss() {
+  probe dismiss
+  for _ in $(seq 10); do probe message >/dev/null || break; sleep 0.5; done
+  sleep 1
+}
+
+# The web browser that opens a page is the probe, which writes down what it was given; the
+# prefix's own program for pages, if any, comes back at the end.
+opened=$work/opened.txt
+html_type=$(wine reg query 'HKCR\.html' /ve 2>/dev/null | tr -d '\r' | sed -n 's/.*REG_SZ *//p')
+wine reg add 'HKCR\.html' /ve /d OstrelTestPage /f >/dev/null 2>&1
+wine reg add 'HKCR\OstrelTestPage\shell\open\command' /ve \
+  /d "\"$(winepath -w "$probe")\" record \"$(winepath -w "$opened")\" \"%1\"" /f >/dev/null 2>&1
+restore_html() {
+  wine reg delete 'HKCR\OstrelTestPage' /f >/dev/null 2>&1
+  if [ -n "$html_type" ]; then
+    wine reg add 'HKCR\.html' /ve /d "$html_type" /f >/dev/null 2>&1
+  else
+    wine reg delete 'HKCR\.html' /f >/dev/null 2>&1
+  fi
+}
+# The page last opened, once it is there: its name, then its text. Then the browser has gone
+# and the window answers again, ready for the next step.
+opened_page() {
+  for _ in $(seq 20); do [ -s "$opened" ] && break; sleep 0.5; done
+  [ -s "$opened" ] || return 1
+  for _ in $(seq 20); do pgrep -f 'win32_probe.exe record' >/dev/null || break; sleep 0.5; done
+  probe text LblInfo >/dev/null
+  local page
+  page=$(winepath -u "$(cat "$opened")")
+  basename "$page"
+  cat "$page"
+  rm -f "$opened"
+}
 
 # Start-up: the colours of the window, the lists and the pictures, the prompt and the lists.
 start
@@ -100,11 +169,12 @@ expect_eq "Files background" "$(pixel start 400 380)" "105,85,20"
 [ "$(colours start 468 132 228 311)" -gt 20 ] || fail "ImgKPmotiv is not drawn"
 expect_eq "start info line" "$(label LblInfo)" \
   "Select LOG file (example: qconsole.log)    BUILD: $version"
-expect_eq "Files" "$(probe items Files | tr '\n' ' ')" "not-a-log.log six-players.log sixteen.log "
+expect_eq "Files" "$(probe items Files | tr '\n' ' ')" \
+  "five.log not-a-log.log server.log six-players.log sixteen.log unlisted-player.log "
 expect_eq "results hidden" "$(shown LblHrac0) $(shown CmdOK)" "hidden hidden"
 
 # Not a log: the message box and its text; the window stays as it was.
-click_file 0
+click_file 1
 expect_eq "not-a-log message" "$(probe message | tr '\n' '|')" \
   "Info:|It's NOT Kingpin log file or file is corrupted!|"
 probe dismiss
@@ -112,7 +182,7 @@ sleep 1
 expect_eq "browse view kept" "$(shown Files) $(shown LblHrac0)" "shown hidden"
 
 # A log of six players: the results view, its labels read back, its colours.
-click_file 1
+click_file 3
 shot six
 expect_eq "results info line" "$(label LblInfo)" \
   "FILE: six-players.log    LEGEND: T = total, F = frags, S = suicides     BUILD: $version"
@@ -123,6 +193,13 @@ expect_eq "lists hidden" "$(shown Files) $(shown Dirs) $(shown Drives)" "hidden 
 expect_eq "header background" "$(pixel six 684 10)" "64,64,0"
 expect_eq "even stripe" "$(pixel six 684 40)" "110,90,20"
 expect_eq "odd stripe" "$(pixel six 684 64)" "105,85,20"
+# The buttons are drawn in the Qt window's button colours: the even stripe inside a dark frame
+# (inside that, O.K. has the focus rectangle).
+for button in "O.K. 624 416" "Matches 52 4"; do
+  read -r name x y <<<"$button"
+  expect_eq "$name frame" "$(pixel six "$x" "$y")" "43,18,0"
+  expect_eq "$name face" "$(pixel six $((x + 5)) $((y + 5)))" "110,90,20"
+done
 
 # Ctrl+C: the table as ostrel-report prints it, with CR LF.
 xdotool key ctrl+c
@@ -132,14 +209,108 @@ sed 's/$/\r/' "$source/tests/e2e/six-players.stdout" >"$work/clipboard-expected.
 cmp -s "$work/clipboard.txt" "$work/clipboard-expected.txt" && echo "ok: clipboard" ||
   fail "clipboard differs from tests/e2e/six-players.stdout with CR LF"
 
+# "Matches" beside "ID ", drawn as "O.K." is; its tooltip names the key. A click opens the
+# log's match report in the web browser, and the window stays as it was.
+expect_eq "Matches shown" "$(probe text CmdMatches)" "$(printf 'shown\tMatches')"
+xdotool mousemove $((ox + 80)) $((oy + 16))
+sleep 2
+expect_eq "Matches tooltip" "$(probe tip)" "The match statistics of this log, per map (Ctrl+M)"
+rm -f "$opened" "$work/chosen.html" "$work/table.json"
+click 80 16
+page=$(opened_page)
+expect_eq "Matches opens the page" "$(head -n 1 <<<"$page")" "six-players-match-report.html"
+grep -q '<span class="file">six-players.log</span>' <<<"$page" && echo "ok: the page's log" ||
+  fail "the page does not name six-players.log"
+expect_eq "results view kept" "$(shown LblHrac5) $(shown Files)" "shown hidden"
+probe message >/dev/null && fail "a message after Matches: $(message)"
+
 # O.K.: back to browsing, with the info line of the file still selected.
 click 630 425
 expect_eq "after O.K." "$(shown Files) $(shown LblHrac0) $(shown CmdOK)" "shown hidden hidden"
 expect_eq "info line after O.K." "$(label LblInfo)" \
   "FILE: six-players.log    LEGEND: T = total, F = frags, S = suicides     BUILD: $version"
 
-# Escape, with the focus in Files: key preview closes the window.
+# A table without a kill or death for the match statistics: "Matches" says so in "Info:".
 click_file 0
+expect_eq "five.log shown" "$(shown LblHrac1) $(shown LblHrac2)" "shown hidden"
+click 80 16
+expect_eq "no match report" "$(message)" \
+  "Info:|No kills or deaths found: there is no match report for this log.|"
+dismiss
+expect_eq "results view after Info:" "$(shown LblHrac1) $(shown CmdMatches)" "shown shown"
+[ -s "$opened" ] && fail "a page opened for five.log"
+
+# F5 in the results view: the log as it is now; once it has no table, back to browsing.
+cp "$logs/six-players.log" "$logs/five.log"
+xdotool key F5
+sleep 1
+expect_eq "F5 reads the log again" "$(shown LblHrac5) $(label LblHrac0)" "shown  01.) Bugsy"
+expect_eq "F5 info line" "$(label LblInfo)" \
+  "FILE: five.log    LEGEND: T = total, F = frags, S = suicides     BUILD: $version"
+for p in $(seq 1 17); do printf 'Gangster%s entered the game\r\n' "$p"; done >"$logs/five.log"
+xdotool key F5
+sleep 1
+expect_eq "F5: too many players" "$(message)" "Info:|Too many players in log. Max. is 16!|"
+dismiss
+probe message >/dev/null && fail "a message after the box, for a log without kills: $(message)"
+expect_soon "F5 goes back to browsing" 'echo "$(shown Files) $(shown LblHrac0) $(shown CmdMatches)"' \
+  "shown hidden hidden"
+
+# Browsing, a log of more than 16 players: the table's box as always, then the word that its
+# match report exists and how to open it; the window stays in the browse view.
+click_file 2
+expect_eq "server.log: too many players" "$(message)" "Info:|Too many players in log. Max. is 16!|"
+dismiss
+expect_eq "server.log: the match report hint" "$(message)" \
+  "Info:|This log has a match report (kills and deaths per map): press Ctrl+M, or right-click the file and choose \"Match report…\".|"
+dismiss
+expect_eq "browse view after the hint" "$(shown Files) $(shown LblHrac0)" "shown hidden"
+# Ctrl+M on the selected file.
+xdotool mousemove $((ox + 400)) $((oy + 380)) key ctrl+m
+page=$(opened_page)
+expect_eq "Ctrl+M while browsing" "$(head -n 1 <<<"$page")" "server-match-report.html"
+grep -q '<td class="name">Gangster1</td>' <<<"$page" && echo "ok: the page's player" ||
+  fail "the page of server.log has no Gangster1"
+# The menu on another file selects it without a run; "Save match report…" (its second entry)
+# offers the page beside the log.
+open_menu 340 "$(file_y 3)"
+xdotool key Down Down Return
+sleep 1
+expect_soon "save dialog" "probe dialog | tr -d '\r' | tr '\n' '|'" \
+  "Save match report|six-players-match-report.html|"
+probe save "$(winepath -w "$work/chosen.html")"
+for _ in $(seq 20); do [ -e "$work/chosen.html" ] && break; sleep 0.5; done
+grep -q '<span class="file">six-players.log</span>' "$work/chosen.html" 2>/dev/null &&
+  echo "ok: saved match report" || fail "no match report of six-players.log saved"
+expect_eq "menu selects without a run" "$(probe selected Files) $(shown LblHrac0)" \
+  "six-players.log hidden"
+probe message >/dev/null && fail "a message after saving: $(message)"
+
+# F5 in the browse view: the folder's new files and folders, the selection kept, no run.
+printf 'x\r\n' >"$logs/added.log"
+mkdir -p "$logs/added folder/inner"
+xdotool key F5
+sleep 1
+expect_eq "F5 lists new files" "$(probe items Files | tr '\n' ' ')" \
+  "added.log five.log not-a-log.log server.log six-players.log sixteen.log unlisted-player.log "
+probe items Dirs | grep -q 'added folder$' && echo "ok: F5 lists new folders" ||
+  fail "F5 did not list the new folder"
+expect_eq "F5 keeps the selection" "$(probe selected Files) $(shown LblHrac0)" \
+  "six-players.log hidden"
+# A folder removed while shown: F5 goes up to the nearest one that is still there.
+stop
+start "added folder/inner"
+expect_eq "inner folder shown" "$(probe selected Dirs | sed 's/^ *//')" "inner"
+rm -rf "$logs/added folder"
+xdotool mousemove $((ox + 150)) $((oy + 380)) key F5
+sleep 1
+expect_eq "F5 on a removed folder" "$(probe selected Dirs | sed 's/^ *//')" "logs"
+expect_eq "its files" "$(probe items Files | head -n 1)" "added.log"
+stop
+start
+
+# Escape, with the focus in Files: key preview closes the window.
+click_file 1
 probe dismiss
 sleep 1
 click 400 380  # below the entries: Files takes the focus, and nothing runs
@@ -166,6 +337,29 @@ for r in header $(seq 0 15); do
   done
 done
 echo "ok: 16-player rows checked"
+# "O.K." has the focus: Enter goes back to browsing.
+xdotool key Return
+expect_soon "Enter on O.K." 'echo "$(shown Files) $(shown CmdOK)"' "shown hidden"
+stop
+
+# A table after a message box: the hint names the button. The run's message stays with the table
+# when its match report is opened: "Save table as…" (the view menu's second entry) as JSON.
+start unlisted-player.log
+expect_eq "unlisted player" "$(message | cut -d '|' -f 1-2)" "Ostrel|Error - Playa not in d list"
+dismiss
+expect_eq "the hint in the results view" "$(message)" \
+  "Info:|This log has a match report (kills and deaths per map): click \"Matches\" or press Ctrl+M.|"
+dismiss
+click 80 16
+expect_eq "its match report" "$(opened_page | head -n 1)" "unlisted-player-match-report.html"
+open_menu 300 300
+xdotool key Down Down Return
+expect_soon "save table dialog" "probe dialog | tr -d '\r' | head -n 1" "Save table as"
+probe save "$(winepath -w "$work/table.json")" 3
+for _ in $(seq 20); do [ -e "$work/table.json" ] && break; sleep 0.5; done
+grep -q '"Error - Playa not in d list' "$work/table.json" 2>/dev/null &&
+  echo "ok: the saved table keeps the run's message" ||
+  fail "the saved table lost the run's message: $(cat "$work/table.json" 2>&1)"
 stop
 
 # --version and --help print to the output they were given; a usage error goes to the error

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@
 #include "window/logic/posix_folder_reader.h"
 #endif
 #include "window/logic/table_export.h"
+#include "window/logic/window_layout.h"
 #include "window/logic/window_rules.h"
 #include "window/logic/window_texts.h"
 
@@ -267,6 +269,60 @@ TEST(WindowRulesTest, CommandsWorkInTheirViewsByTheirKeys) {
     }
     // F5 is on no menu: it stands for the view as a whole.
     EXPECT_TRUE(CommandOf(Command::Refresh).text.empty());
+}
+
+TEST(WindowRulesTest, AKeyDoesTheCommandOfItsView) {
+    struct Case {
+        CommandKey key;
+        View view;
+        std::optional<Command> command;
+    };
+    for (const Case& c : std::vector<Case>{
+             {{Key::M, true}, View::Browse, Command::MatchReport},
+             {{Key::M, true}, View::Results, Command::MatchReport},
+             {{Key::C, true}, View::Results, Command::CopyTable},
+             // Browsing, Ctrl+C is the lists' own.
+             {{Key::C, true}, View::Browse, std::nullopt},
+             {{Key::F5, false}, View::Browse, Command::Refresh},
+             {{Key::F5, false}, View::Results, Command::Refresh},
+             // Without Ctrl a letter is typed; with it F5 is no command.
+             {{Key::M, false}, View::Results, std::nullopt},
+             {{Key::F5, true}, View::Results, std::nullopt},
+             {{Key::Other, false}, View::Results, std::nullopt},
+             {{Key::Enter, true}, View::Browse, std::nullopt},
+         }) {
+        EXPECT_EQ(CommandForKey(c.key, c.view), c.command)
+            << KeyName(c.key) << " " << static_cast<int>(c.key.key) << " "
+            << (c.view == View::Browse ? "browsing" : "results");
+    }
+}
+
+bool Overlap(ControlRect a, ControlRect b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
+           b.y < a.y + a.height;
+}
+
+TEST(WindowLayoutTest, TheMatchesButtonCoversNothing) {
+    // Any control of either view, and the pictures, with all 16 rows shown.
+    std::vector<ControlRect> others = {
+        kDrivesRect,   kDirsRect,   kFilesRect,   kCmdOKRect,      kLblSipkaDoluRect, kLblTextRect,
+        kLblText2Rect, kLblIDsRect, kLblInfoRect, kImgKPmotivRect, kImgTolmarRect};
+    for (std::size_t r = 0; r < static_cast<std::size_t>(kPlayerLimit); ++r) {
+        others.push_back(LblHracRect(r));
+        others.push_back(LblVysledekRect(r));
+    }
+    const ControlRect matches = kCmdMatchesRect;
+    EXPECT_GE(matches.x, 0);
+    EXPECT_GE(matches.y, 0);
+    EXPECT_LE(matches.x + matches.width, kWindowWidth);
+    EXPECT_EQ(matches.width, kCmdOKRect.width);
+    EXPECT_EQ(matches.height, kCmdOKRect.height);
+    for (std::size_t i = 0; i < others.size(); ++i) {
+        EXPECT_FALSE(Overlap(matches, others[i])) << "control " << i;
+    }
+    // The check itself: a rectangle that shares a pixel overlaps, one that touches does not.
+    EXPECT_TRUE(Overlap({0, 0, 10, 10}, {9, 9, 5, 5}));
+    EXPECT_FALSE(Overlap({0, 0, 10, 10}, {10, 0, 5, 5}));
 }
 
 TEST(WindowRulesTest, TheMatchReportIsOfTheShownLogOrTheSelectedFile) {

@@ -66,6 +66,15 @@ std::string KeyName(CommandKey key) {
     return key.control ? "Ctrl+" + name : name;
 }
 
+std::optional<Command> CommandForKey(CommandKey key, View view) {
+    if (key.key == Key::Other) return std::nullopt;
+    for (const CommandRow& row : kCommands) {
+        if (row.key.key == key.key && row.key.control == key.control && Offered(row.command, view))
+            return row.command;
+    }
+    return std::nullopt;
+}
+
 std::string MatchReportLog(View view, std::string_view shownLog, std::string_view folder,
                            std::string_view selectedFile) {
     if (view == View::Results) return std::string(shownLog);

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -107,6 +108,8 @@ constexpr const CommandRow& CommandOf(Command command) {
 bool Offered(Command command, View view);
 // A command's key as menus and messages name it: "Ctrl+M", "F5"; empty for none.
 std::string KeyName(CommandKey key);
+// The command that key does in view, if any: Ctrl+C only shows the table's copy, plain C none.
+std::optional<Command> CommandForKey(CommandKey key, View view);
 
 // The log that the match report commands read: the one shown in the results view; while
 // browsing, the file selected in Files (folder and name as AnalysisPath joins them), or none

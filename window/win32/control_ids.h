@@ -22,6 +22,7 @@ enum ControlId : int {
     IdLblText2,
     IdLblIDs,
     IdLblInfo,
+    IdCmdMatches,
     IdLblHrac0 = 1100,      // LblHrac(r) is IdLblHrac0 + r
     IdLblVysledek0 = 1200,  // LblVysledek(r) is IdLblVysledek0 + r
 };

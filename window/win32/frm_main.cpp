@@ -120,31 +120,61 @@ HBITMAP LoadPng(HINSTANCE instance, int id) {
     return bitmap;
 }
 
-// Passes the run's messages on as message boxes over the window and keeps their texts for
+// Passes messages on as message boxes over the window; a run's are also kept, given kept, for
 // the saved table.
 class MessageBoxes final : public MessageSink {
   public:
-    MessageBoxes(HWND window, std::vector<std::string>& kept) : window_(window), kept_(kept) {
-        kept_.clear();
+    explicit MessageBoxes(HWND window, std::vector<std::string>* kept = nullptr)
+        : window_(window), kept_(kept) {
+        if (kept_ != nullptr) kept_->clear();
     }
     void ShowMessage(std::string_view text, std::string_view title, MessageIcon icon) override {
-        kept_.emplace_back(text);
+        if (kept_ != nullptr) kept_->emplace_back(text);
         ::MessageBoxW(window_, Widened(text).c_str(), Widened(MessageTitle(title)).c_str(),
                       MB_OK | (icon == MessageIcon::Information ? MB_ICONINFORMATION : 0u));
     }
 
   private:
     HWND window_;
-    std::vector<std::string>& kept_;
+    std::vector<std::string>* kept_;
 };
 
 KeyPress KeyPressOf(const MSG& message) {
     KeyPress press;
-    if (message.wParam == VK_ESCAPE) press.key = Key::Escape;
-    if (message.wParam == VK_RETURN) press.key = Key::Enter;
+    switch (message.wParam) {
+        case VK_ESCAPE:
+            press.key = Key::Escape;
+            break;
+        case VK_RETURN:
+            press.key = Key::Enter;
+            break;
+        case VK_F5:
+            press.key = Key::F5;
+            break;
+        case 'C':
+            press.key = Key::C;
+            break;
+        case 'M':
+            press.key = Key::M;
+            break;
+        default:
+            break;
+    }
     press.autoRepeat = (message.lParam & (1 << 30)) != 0;
     return press;
 }
+
+// The wait cursor while it lives.
+class BusyCursor {
+  public:
+    BusyCursor() : old_(::SetCursor(::LoadCursorW(nullptr, IDC_WAIT))) {}
+    ~BusyCursor() { ::SetCursor(old_); }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+
+  private:
+    HCURSOR old_;
+};
 
 // A key still held from before (the Enter that started a run) does not close a message box.
 LRESULT CALLBACK MessageFilter(int code, WPARAM wParam, LPARAM lParam) {
@@ -190,7 +220,10 @@ std::string SystemReason(DWORD error) {
     return Narrowed(reason);
 }
 
-enum MenuCommand : UINT { MenuCopyTable = 1, MenuSaveTable, MenuMatchReport, MenuSaveMatchReport };
+// A context menu entry's id: its command's number, from 1 (0 is no choice).
+UINT MenuId(Command command) {
+    return static_cast<UINT>(command) + 1;
+}
 
 class FrmMain {
   public:
@@ -213,23 +246,31 @@ class FrmMain {
     void Dirs_Change();
     void Files_Click();
     void CmdOK_Click();
+    void ReadDrives();
+    void Refresh();
     bool SetDirsPath(const std::string& folder);
     void SelectDriveOf(const std::string& folder);
     void Analyze(const std::string& path, const std::string& fileName);
     void ShowResults(const std::string& fileName);
     std::string SelectedFile() const;
     bool ResultsShown() const { return ::IsWindowVisible(cmdOK_) != FALSE; }
+    View ShownView() const { return ResultsShown() ? View::Results : View::Browse; }
     void OpenPath(const std::string& path);
     void PaintBackdrop(HDC dc, RECT area) const;
     void DrawLabel(const DRAWITEMSTRUCT& item) const;
     void DrawListItem(const DRAWITEMSTRUCT& item) const;
+    void DrawButton(const DRAWITEMSTRUCT& item) const;
     bool LabelFits(HWND label) const;
     void AddTooltip(HWND label);
     void ShowContextMenu(POINT at);
+    void ShowFilesMenu(POINT at);
+    void Do(Command command);
     void CopyTable();
     void SaveTableAs();
     void MatchReport_Click();
     void SaveMatchReport_Click();
+    // The match report page of the log the commands read now, with that log's path.
+    std::optional<std::string> MatchReportPage(std::string& logPath);
     std::optional<std::wstring> AskSavePath(const std::wstring& filters, std::wstring name,
                                             const std::wstring& defaultSuffix,
                                             std::string_view title, const std::string& folder,
@@ -243,6 +284,7 @@ class FrmMain {
     HWND dirs_ = nullptr;
     HWND files_ = nullptr;
     HWND cmdOK_ = nullptr;
+    HWND cmdMatches_ = nullptr;
     HWND lblSipkaDolu_ = nullptr;
     HWND lblText_ = nullptr;
     HWND lblText2_ = nullptr;
@@ -266,6 +308,7 @@ class FrmMain {
     std::string dirsPath_;
     std::string startPath_;
     std::wstring tipText_;
+    std::string shownFileName_;  // in the results view
     bool loaded_ = false;
 
     MatchRecord record_;
@@ -364,8 +407,11 @@ void FrmMain::CreateControls() {
     dirs_ = NewControl(WC_LISTBOXW, kList, kDirsRect, IdDirs, windowFont_);
     files_ = NewControl(WC_LISTBOXW, kList, kFilesRect, IdFiles, listFont_);
 
-    cmdOK_ = NewControl(WC_BUTTONW, WS_TABSTOP | BS_PUSHBUTTON, kCmdOKRect, IdCmdOK, buttonFont_,
+    // Both buttons drawn here, in the colours the Qt window's buttons have.
+    cmdOK_ = NewControl(WC_BUTTONW, WS_TABSTOP | BS_OWNERDRAW, kCmdOKRect, IdCmdOK, buttonFont_,
                         Widened(kOkText));
+    cmdMatches_ = NewControl(WC_BUTTONW, WS_TABSTOP | BS_OWNERDRAW, kCmdMatchesRect, IdCmdMatches,
+                             buttonFont_, Widened(kMatchesText));
     lblSipkaDolu_ = NewLabel(kLblSipkaDoluRect, IdLblSipkaDolu,
                              {kListTextColor, std::nullopt, arrowFont_, DT_LEFT},
                              // A symbol font's characters sit in the symbol area from
@@ -379,6 +425,7 @@ void FrmMain::CreateControls() {
     lblIDs_ =
         NewLabel(kLblIDsRect, IdLblIDs, {kListTextColor, kHeaderBackColor, windowFont_, DT_LEFT});
     AddTooltip(lblIDs_);
+    AddTooltip(cmdMatches_);
     for (std::size_t r = 0; r < kLabelRows; ++r) {
         lblHrac_[r] = NewLabel(LblHracRect(r), LblHracId(r),
                                {kListTextColor, kLblHracBackColor, listFont_, DT_LEFT});
@@ -499,6 +546,32 @@ void FrmMain::DrawListItem(const DRAWITEMSTRUCT& item) const {
     if ((item.itemState & ODS_FOCUS) != 0) ::DrawFocusRect(item.hDC, &item.rcItem);
 }
 
+// A button as the Qt window colours its buttons: the even stripe's face and the list text,
+// framed in the window's background, the face and text a pixel lower while pressed.
+void FrmMain::DrawButton(const DRAWITEMSTRUCT& item) const {
+    const HDC dc = item.hDC;
+    RECT area = item.rcItem;
+    const HBRUSH frame = ::CreateSolidBrush(ToColorRef(kPalette.ColorFormBack));
+    ::FillRect(dc, &area, frame);
+    ::DeleteObject(frame);
+    ::InflateRect(&area, -1, -1);
+    const HBRUSH face = ::CreateSolidBrush(ToColorRef(kPalette.ColorStripeEven));
+    ::FillRect(dc, &area, face);
+    ::DeleteObject(face);
+    if ((item.itemState & ODS_SELECTED) != 0) ::OffsetRect(&area, 0, 1);
+    std::wstring text = WindowText(item.hwndItem);
+    ::SetBkMode(dc, TRANSPARENT);
+    ::SetTextColor(dc, ToColorRef(kListTextColor));
+    const HGDIOBJ old = ::SelectObject(dc, buttonFont_);
+    ::DrawTextW(dc, text.data(), static_cast<int>(text.size()), &area,
+                DT_CENTER | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    ::SelectObject(dc, old);
+    if ((item.itemState & ODS_FOCUS) != 0) {
+        ::InflateRect(&area, -2, -2);
+        ::DrawFocusRect(dc, &area);
+    }
+}
+
 LRESULT FrmMain::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_CREATE:
@@ -544,6 +617,8 @@ LRESULT FrmMain::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
             if (item.CtlType == ODT_STATIC)
                 DrawLabel(item);
+            else if (item.CtlType == ODT_BUTTON)
+                DrawButton(item);
             else
                 DrawListItem(item);
             return TRUE;
@@ -557,6 +632,7 @@ LRESULT FrmMain::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
                 if (index >= 0) SetDirsPath(dirPaths_[static_cast<std::size_t>(index)]);
             }
             if (id == IdCmdOK && code == BN_CLICKED) CmdOK_Click();
+            if (id == IdCmdMatches && code == BN_CLICKED) MatchReport_Click();
             return 0;
         }
         case WM_NOTIFY: {
@@ -564,22 +640,30 @@ LRESULT FrmMain::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             if (header.hwndFrom == tooltip_ && header.code == TTN_GETDISPINFOW) {
                 auto& info = *reinterpret_cast<NMTTDISPINFOW*>(lParam);
                 const auto label = reinterpret_cast<HWND>(header.idFrom);
-                // Only what does not fit gets a tip.
-                tipText_ = LabelFits(label) ? std::wstring() : WindowText(label);
+                // "Matches" names what it opens and its key; a label's text gets a tip only
+                // when it does not fit.
+                if (label == cmdMatches_) {
+                    tipText_ = Widened(MatchesTip());
+                } else {
+                    tipText_ = LabelFits(label) ? std::wstring() : WindowText(label);
+                }
                 info.lpszText = tipText_.data();
             }
             return 0;
         }
-        case WM_CONTEXTMENU:
+        case WM_CONTEXTMENU: {
+            POINT at = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
             if (ResultsShown()) {
-                POINT at = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
                 if (at.x == -1 && at.y == -1) {
                     at = {kLblIDsRect.x, kLblIDsRect.y};
                     ::ClientToScreen(window_, &at);
                 }
                 ShowContextMenu(at);
+            } else if (reinterpret_cast<HWND>(wParam) == files_) {
+                ShowFilesMenu(at);
             }
             return 0;
+        }
         case WM_DROPFILES: {
             const auto drop = reinterpret_cast<HDROP>(wParam);
             std::wstring path(static_cast<std::size_t>(::DragQueryFileW(drop, 0, nullptr, 0)) + 1,
@@ -608,13 +692,7 @@ void FrmMain::Form_Initialize() {
 
 void FrmMain::Form_Load() {
     SetLabel(lblInfo_, StartInfoLine());
-    drivePaths_.clear();
-    ::SendMessageW(drives_, CB_RESETCONTENT, 0, 0);
-    for (const ListedDrive& drive : ListedWindowsDrives(SystemDrives())) {
-        drivePaths_.push_back(drive.path);
-        ::SendMessageW(drives_, CB_ADDSTRING, 0,
-                       reinterpret_cast<LPARAM>(Widened(drive.label).c_str()));
-    }
+    ReadDrives();
     std::wstring current(MAX_PATH + 1, L'\0');
     current.resize(::GetCurrentDirectoryW(static_cast<DWORD>(current.size()), current.data()));
     if (!SetDirsPath(Narrowed(current)) && !drivePaths_.empty()) SetDirsPath(drivePaths_.front());
@@ -624,6 +702,16 @@ bool FrmMain::Form_KeyDown(const MSG& message) {
     if (!ClosesWindow(KeyPressOf(message))) return false;
     ::DestroyWindow(window_);
     return true;
+}
+
+void FrmMain::ReadDrives() {
+    drivePaths_.clear();
+    ::SendMessageW(drives_, CB_RESETCONTENT, 0, 0);
+    for (const ListedDrive& drive : ListedWindowsDrives(SystemDrives())) {
+        drivePaths_.push_back(drive.path);
+        ::SendMessageW(drives_, CB_ADDSTRING, 0,
+                       reinterpret_cast<LPARAM>(Widened(drive.label).c_str()));
+    }
 }
 
 void FrmMain::Drives_Change() {
@@ -698,11 +786,20 @@ void FrmMain::Files_Click() {
 
 void FrmMain::Analyze(const std::string& path, const std::string& fileName) {
     logPath_ = path;
-    MessageBoxes messages(window_, messages_);
-    const HCURSOR old = ::SetCursor(::LoadCursorW(nullptr, IDC_WAIT));
-    AnalyzeLog(logPath_, record_, messages);
-    ::SetCursor(old);
-    if (ViewAfterRun(record_) == View::Results) ShowResults(fileName);
+    MessageBoxes messages(window_, &messages_);
+    {
+        const BusyCursor busy;
+        AnalyzeLog(logPath_, record_, messages);
+    }
+    const View view = ViewAfterRun(record_);
+    if (view == View::Results) {
+        ShowResults(fileName);
+    } else if (ResultsShown()) {
+        CmdOK_Click();  // the log shown, read again, has no table any more
+    }
+    MessageBoxes user(window_);
+    const BusyCursor busy;
+    TellOfMatchReport(logPath_, messages_.size(), view, user);
 }
 
 void FrmMain::ShowResults(const std::string& fileName) {
@@ -710,7 +807,9 @@ void FrmMain::ShowResults(const std::string& fileName) {
     const std::size_t rows = ShownRows(record_);
     for (const HWND list : {drives_, dirs_, files_}) ::ShowWindow(list, SW_HIDE);
     SetLabel(lblInfo_, ResultsInfoLine(fileName));
+    shownFileName_ = fileName;
     ::ShowWindow(cmdOK_, SW_SHOW);
+    ::ShowWindow(cmdMatches_, SW_SHOW);
     ::ShowWindow(lblSipkaDolu_, SW_SHOW);
     for (auto& [label, look] : looks_) {
         for (std::size_t r = 0; r < rows; ++r) {
@@ -741,10 +840,27 @@ void FrmMain::CmdOK_Click() {
         ::ShowWindow(lblHrac_[r], SW_HIDE);
         ::ShowWindow(lblVysledek_[r], SW_HIDE);
     }
-    for (const HWND label : {lblIDs_, lblText_, lblText2_, cmdOK_}) ::ShowWindow(label, SW_HIDE);
+    for (const HWND control : {lblIDs_, lblText_, lblText2_, cmdOK_, cmdMatches_}) {
+        ::ShowWindow(control, SW_HIDE);
+    }
     SetLabel(lblInfo_, ResultsInfoLine(SelectedFile()));
     ::ShowWindow(lblSipkaDolu_, SW_HIDE);
     ::SetFocus(files_);
+}
+
+void FrmMain::Refresh() {
+    if (ResultsShown()) {
+        Analyze(logPath_, shownFileName_);
+        return;
+    }
+    const std::string selected = SelectedFile();
+    ReadDrives();
+    const std::string folder = FolderToRefresh(dirsPath_, kPathSeparator, reader_);
+    if (folder.empty() || !SetDirsPath(folder)) SelectDriveOf(dirsPath_);
+    if (selected.empty()) return;
+    const LRESULT index = ::SendMessageW(files_, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                         reinterpret_cast<LPARAM>(Widened(selected).c_str()));
+    if (index >= 0) ::SendMessageW(files_, LB_SETCURSEL, static_cast<WPARAM>(index), 0);
 }
 
 void FrmMain::OpenPath(const std::string& path) {
@@ -777,34 +893,66 @@ void FrmMain::OpenPath(const std::string& path) {
     Analyze(absolute, name);
 }
 
+// The commands of the shown view that have a menu entry, each with its key after a tab.
 void FrmMain::ShowContextMenu(POINT at) {
+    const View view = ShownView();
     const HMENU menu = ::CreatePopupMenu();
-    const std::array<std::pair<UINT, std::string_view>, 4> items = {{
-        {MenuCopyTable, kCopyTableText},
-        {MenuSaveTable, kSaveTableText},
-        {MenuMatchReport, kMatchReportText},
-        {MenuSaveMatchReport, kSaveMatchReportText},
-    }};
-    for (const auto& [command, text] : items) {
-        ::AppendMenuW(menu, MF_STRING, command, Widened(text).c_str());
+    for (const CommandRow& row : kCommands) {
+        if (row.text.empty() || !Offered(row.command, view)) continue;
+        const std::string key = KeyName(row.key);
+        const std::string entry =
+            key.empty() ? std::string(row.text) : std::string(row.text) + '\t' + key;
+        ::AppendMenuW(menu, MF_STRING, MenuId(row.command), Widened(entry).c_str());
     }
     const BOOL chosen =
         ::TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, 0, window_, nullptr);
     ::DestroyMenu(menu);
-    switch (chosen) {
-        case MenuCopyTable:
+    for (const CommandRow& row : kCommands) {
+        if (chosen > 0 && static_cast<UINT>(chosen) == MenuId(row.command)) Do(row.command);
+    }
+}
+
+// Browsing, the menu is about the file under the pointer, which it selects without a run; from
+// the keyboard (at is -1, -1), about the selected file, next to it.
+void FrmMain::ShowFilesMenu(POINT at) {
+    LRESULT index = -1;
+    if (at.x == -1 && at.y == -1) {
+        index = ::SendMessageW(files_, LB_GETCURSEL, 0, 0);
+        RECT item{};
+        if (index < 0 || ::SendMessageW(files_, LB_GETITEMRECT, static_cast<WPARAM>(index),
+                                        reinterpret_cast<LPARAM>(&item)) == LB_ERR) {
+            return;
+        }
+        at = {item.left, item.bottom};
+        ::ClientToScreen(files_, &at);
+    } else {
+        POINT inside = at;
+        ::ScreenToClient(files_, &inside);
+        const LRESULT hit =
+            ::SendMessageW(files_, LB_ITEMFROMPOINT, 0, MAKELPARAM(inside.x, inside.y));
+        if (HIWORD(hit) != 0) return;
+        index = LOWORD(hit);
+        ::SendMessageW(files_, LB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    }
+    ShowContextMenu(at);
+}
+
+void FrmMain::Do(Command command) {
+    switch (command) {
+        case Command::CopyTable:
             CopyTable();
             break;
-        case MenuSaveTable:
+        case Command::SaveTable:
             SaveTableAs();
             break;
-        case MenuMatchReport:
+        case Command::MatchReport:
             MatchReport_Click();
             break;
-        case MenuSaveMatchReport:
+        case Command::SaveMatchReport:
             SaveMatchReport_Click();
             break;
-        default:
+        case Command::Refresh:
+            Refresh();
             break;
     }
 }
@@ -870,8 +1018,7 @@ bool FrmMain::SaveOrSay(const std::string& bytes, const std::wstring& path, Save
 }
 
 void FrmMain::Say(const std::string& text) {
-    std::vector<std::string> ignored;
-    MessageBoxes(window_, ignored).ShowMessage(text, {}, MessageIcon::Information);
+    MessageBoxes(window_).ShowMessage(text, {}, MessageIcon::Information);
 }
 
 void FrmMain::SaveTableAs() {
@@ -887,13 +1034,21 @@ void FrmMain::SaveTableAs() {
     SaveOrSay(SavedTable(type, record_, logPath_, messages_), *path, SavedThing::Table);
 }
 
+std::optional<std::string> FrmMain::MatchReportPage(std::string& logPath) {
+    logPath = MatchReportLog(ShownView(), logPath_, dirsPath_, SelectedFile());
+    if (logPath.empty()) return std::nullopt;
+    MessageBoxes messages(window_);
+    const BusyCursor busy;
+    return ostrel::MatchReportPage(logPath, messages);
+}
+
 void FrmMain::MatchReport_Click() {
-    MessageBoxes messages(window_, messages_);
-    const auto page = MatchReportPage(logPath_, messages);
+    std::string logPath;
+    const auto page = MatchReportPage(logPath);
     if (!page) return;
     std::wstring folder(MAX_PATH + 1, L'\0');
     folder.resize(::GetTempPathW(static_cast<DWORD>(folder.size()), folder.data()));
-    const std::wstring path = folder + Widened(MatchReportFileName(logPath_));
+    const std::wstring path = folder + Widened(MatchReportFileName(logPath));
     if (!SaveOrSay(*page, path, SavedThing::MatchReport)) return;
     const auto opened = reinterpret_cast<INT_PTR>(
         ::ShellExecuteW(window_, L"open", path.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
@@ -901,14 +1056,14 @@ void FrmMain::MatchReport_Click() {
 }
 
 void FrmMain::SaveMatchReport_Click() {
-    MessageBoxes messages(window_, messages_);
-    const auto page = MatchReportPage(logPath_, messages);
+    std::string logPath;
+    const auto page = MatchReportPage(logPath);
     if (!page) return;
     // Offered beside the log, as in the Qt window.
-    const std::string logFolder = logPath_.substr(0, logPath_.size() - FileNameOf(logPath_).size());
+    const std::string logFolder = logPath.substr(0, logPath.size() - FileNameOf(logPath).size());
     DWORD index = 1;
     const auto path =
-        AskSavePath(FilterOf(kMatchReportFilter), Widened(MatchReportFileName(logPath_)),
+        AskSavePath(FilterOf(kMatchReportFilter), Widened(MatchReportFileName(logPath)),
                     FirstSuffixOf(kMatchReportFilter), kSaveMatchReportTitle, logFolder, index);
     if (path) SaveOrSay(*page, *path, SavedThing::MatchReport);
 }
@@ -937,18 +1092,23 @@ bool FrmMain::PreviewMessage(const MSG& message) {
                 return false;
         }
     }
+    // Enter presses the focused button, once however long it is held: the dialog manager
+    // presses only buttons of the standard kind.
+    if ((message.hwnd == cmdOK_ || message.hwnd == cmdMatches_) && press.key == Key::Enter) {
+        if (!press.autoRepeat) ::SendMessageW(message.hwnd, BM_CLICK, 0, 0);
+        return true;
+    }
     if (message.hwnd == dirs_ && press.key == Key::Enter) {
         const LRESULT index = ::SendMessageW(dirs_, LB_GETCURSEL, 0, 0);
         if (index >= 0) SetDirsPath(dirPaths_[static_cast<std::size_t>(index)]);
         return true;
     }
-    // The results view's shortcuts, as in the Qt window.
-    if (::GetKeyState(VK_CONTROL) < 0 && ResultsShown()) {
-        if (message.wParam == 'C') CopyTable();
-        if (message.wParam == 'M') MatchReport_Click();
-        if (message.wParam == 'C' || message.wParam == 'M') return true;
-    }
-    return false;
+    // The commands' keys in the view shown; a held key does its command once.
+    const std::optional<Command> command =
+        CommandForKey({press.key, ::GetKeyState(VK_CONTROL) < 0}, ShownView());
+    if (!command) return false;
+    if (!press.autoRepeat) Do(*command);
+    return true;
 }
 
 FrmMain form;

@@ -252,31 +252,42 @@ bool MatchSummary::Hidden(const std::string& name) {
 }
 
 bool MatchSummary::Add(Match& match) {
-    LeavePlayersOut(match, [this](const PlayerStats& player) { return Hidden(player.name); });
-    if (match.players.empty()) return false;
-    rivals_.Add(match);
-    records_.Add(match);
-    for (const PlayerStats& player : match.players) {
-        auto row = totals_.find(player.name);
-        if (row == totals_.end()) {
-            row = totals_.emplace(player.name, TotalsRow{}).first;
-            row->second.name = player.name;
-        }
-        row->second.frags += player.frags;
-        row->second.deaths += player.deaths;
-        row->second.suicides += player.suicides;
-        ++row->second.matches;
+    if (!hide_globs_.empty()) {
+        LeavePlayersOut(match, [this](const PlayerStats& player) { return Hidden(player.name); });
     }
+    if (match.players.empty()) return false;
+    match_ids_.clear();
+    for (const PlayerStats& player : match.players) {
+        const auto [found, added] =
+            ids_.try_emplace(player.name, static_cast<std::uint32_t>(totals_.size()));
+        if (added) totals_.emplace_back().name = player.name;
+        TotalsRow& row = totals_[found->second];
+        row.frags += player.frags;
+        row.deaths += player.deaths;
+        row.suicides += player.suicides;
+        ++row.matches;
+        match_ids_.push_back(found->second);
+    }
+    rivals_.Add(match, match_ids_);
+    records_.Add(match);
     ++shown_;
     return true;
 }
 
 std::vector<TotalsRow> MatchSummary::Totals() const {
+    std::vector<std::uint32_t> ranked(totals_.size());
+    for (std::uint32_t id = 0; id < ranked.size(); ++id) ranked[id] = id;
+    std::sort(ranked.begin(), ranked.end(), [this](std::uint32_t a, std::uint32_t b) {
+        return RanksBefore(totals_[a], totals_[b]);
+    });
     std::vector<TotalsRow> rows;
-    rows.reserve(totals_.size());
-    for (const auto& [name, row] : totals_) rows.push_back(row);
-    std::sort(rows.begin(), rows.end(), RanksBefore<TotalsRow>);
-    rivals_.Fill(rows);
+    rows.reserve(ranked.size());
+    std::vector<std::uint32_t> row_of_id(ranked.size());
+    for (const std::uint32_t id : ranked) {
+        row_of_id[id] = static_cast<std::uint32_t>(rows.size());
+        rows.push_back(totals_[id]);
+    }
+    rivals_.Fill(rows, row_of_id);
     return rows;
 }
 

@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "analysis/bytes.h"
 #include "analysis/messages.h"
 #include "match/line_rules.h"
 #include "match/log_lines.h"
@@ -69,7 +70,10 @@ class MatchSummary {
 
     std::vector<std::string> hide_globs_;
     std::unordered_map<std::string, bool, NameHash, std::equal_to<>> hidden_;  // decided once
-    std::unordered_map<std::string, TotalsRow, NameHash, std::equal_to<>> totals_;
+    // A shown player's id, their place in totals_ and in rivals_, looked up once per match.
+    std::unordered_map<std::string, std::uint32_t, NameHash, std::equal_to<>> ids_;
+    std::vector<TotalsRow> totals_;         // by id
+    std::vector<std::uint32_t> match_ids_;  // by place in the match being added
     RivalCounts rivals_;
     RecordBook records_;
     std::size_t shown_ = 0;

@@ -111,18 +111,30 @@ void MatchScorer::Close() {
         std::vector<std::uint32_t>& place = places_;
         place.resize(players.size());
         for (std::uint32_t r = 0; r < ranked.size(); ++r) place[ranked[r]] = r;
-        shown.frags.reserve(pairs_);
-        const auto add = [&](std::size_t killer, std::size_t victim, Count frags) {
-            shown.frags.push_back({place[killer], place[victim], frags});
-            if (wants_victims_) players[killer].fragged[players[victim].name] = frags;
-        };
-        for (std::size_t killer = 0; killer < players.size(); ++killer) {
-            const std::vector<Count>& row = victims_[killer];
-            for (std::size_t victim = 0; victim < row.size(); ++victim) {
-                if (row[victim] != 0) add(killer, victim, row[victim]);
+        // Written without a branch per cell, as many cells are empty as not: each cell is
+        // written to the next free pair, which only a cell with frags then keeps. The matrix is
+        // left all zeros for the next match.
+        shown.frags.resize(pairs_ + 1);
+        PairFrags* next = shown.frags.data();
+        const std::size_t near = std::min<std::size_t>(players.size(), kNearVictims);
+        for (std::size_t killer = 0; killer < near; ++killer) {
+            Count* const row = &victims_[killer * kNearVictims];
+            for (std::size_t victim = 0; victim < near; ++victim) {
+                *next = {place[killer], place[victim], row[victim]};
+                next += row[victim] != 0;
+                row[victim] = 0;
             }
         }
-        for (const auto& [pair, frags] : far_victims_) add(pair >> 32, pair & 0xFFFFFFFFU, frags);
+        for (const auto& [pair, frags] : far_victims_) {
+            *next++ = {place[pair >> 32], place[pair & 0xFFFFFFFFU], frags};
+        }
+        shown.frags.resize(static_cast<std::size_t>(next - shown.frags.data()));
+        if (wants_victims_) {
+            for (const PairFrags& pair : shown.frags) {
+                players[ranked[pair.killer]].fragged[players[ranked[pair.victim]].name] =
+                    pair.frags;
+            }
+        }
         shown.players.reserve(players.size());
         for (const std::uint32_t p : ranked) shown.players.push_back(std::move(players[p]));
         sink_.Add(std::move(shown));
@@ -158,11 +170,8 @@ std::uint32_t MatchScorer::AddPlayer(std::uint32_t id) {
     number_of_id_[id] = number + 1;
     ids_in_match_.push_back(id);
     streaks_.push_back(0);
-    // A row per player number, kept from match to match with its room.
-    if (victims_.size() == number) {
-        victims_.emplace_back();
-    } else {
-        victims_[number].clear();
+    if (number < kNearVictims && victims_.size() <= std::size_t{number} * kNearVictims) {
+        victims_.resize((number + std::size_t{1}) * kNearVictims, 0);
     }
     return number;
 }
@@ -179,10 +188,8 @@ void MatchScorer::Kill(std::uint32_t victim, std::uint32_t killer, Weapon weapon
 }
 
 void MatchScorer::CountVictim(std::uint32_t killer, std::uint32_t victim) {
-    if (victim < kNearVictims) {
-        std::vector<Count>& row = victims_[killer];
-        if (row.size() <= victim) row.resize(victim + std::size_t{1}, 0);
-        if (row[victim]++ == 0) ++pairs_;
+    if (killer < kNearVictims && victim < kNearVictims) {
+        pairs_ += victims_[std::size_t{killer} * kNearVictims + victim]++ == 0;
     } else if (far_victims_[std::uint64_t{killer} << 32 | victim]++ == 0) {
         ++pairs_;
     }

@@ -59,11 +59,11 @@ class MatchScorer {
     std::vector<Count> streaks_;
     std::vector<std::uint32_t> ranked_;  // player numbers in ranked order, made at a match's end
     std::vector<std::uint32_t> places_;  // by player number: the place in ranked_
-    // Who fragged whom: a row per killer over the first kNearVictims players, which is every
-    // player of a usual match, and the rest by pair, so that memory follows the frags.
+    // Who fragged whom among the first kNearVictims players, which is every player of a usual
+    // match, in one flat matrix kept from match to match, and the rest by pair, so that memory
+    // follows the frags. Only the rows and columns of the match's players are ever non-zero.
     static constexpr std::uint32_t kNearVictims = 64;
-    std::vector<std::vector<Count>> victims_;  // [killer][victim]: frags; rows past the players
-                                               // are left from earlier matches
+    std::vector<Count> victims_;                            // [killer * kNearVictims + victim]
     std::unordered_map<std::uint64_t, Count> far_victims_;  // killer << 32 | victim: frags
     std::size_t pairs_ = 0;                                 // pairs with frags in the two
 

@@ -13,79 +13,107 @@ namespace {
 constexpr std::uint32_t kNobody = RivalCounts::Best{}.row;
 using Best = RivalCounts::Best;
 
-// Sets the rivals of rows from the frags between them; nemesis and victim are room to work in.
-// The rows are ranked (sorted by RanksBefore): of two rivals with equal frags the one at the
-// lower place ranks first.
+// A rival offered as one number, the larger for the rival taken: more frags, then the lower
+// place. Only for frags below 2^32, which every match has.
+std::uint64_t Key(Count frags, std::uint32_t place) {
+    return static_cast<std::uint64_t>(frags) << 32 | (kNobody - place);
+}
+
+Best FromKey(std::uint64_t key) {
+    if (key == 0) return {};
+    return {kNobody - static_cast<std::uint32_t>(key), static_cast<Count>(key >> 32)};
+}
+
+// Sets the rivals of rows from the frags between them; nemesis, victim and keys are room to
+// work in. The rows are ranked (sorted by RanksBefore): of two rivals with equal frags the one
+// at the lower place ranks first.
 template <typename Row>
 void SetRivals(std::vector<Row>& rows, const std::vector<PairFrags>& pairs,
-               std::vector<Best>& nemesis, std::vector<Best>& victim) {
-    nemesis.assign(rows.size(), Best{});
-    victim.assign(rows.size(), Best{});
-    const auto offer = [](Best& best, std::uint32_t candidate, Count frags) {
-        if (frags > best.frags || (frags == best.frags && candidate < best.row)) {
-            best = {candidate, frags};
+               std::vector<Best>& nemesis, std::vector<Best>& victim,
+               std::vector<std::uint64_t>& keys) {
+    const std::size_t count = rows.size();
+    const bool keyed = std::all_of(pairs.begin(), pairs.end(), [](const PairFrags& pair) {
+        return static_cast<std::uint64_t>(pair.frags) >> 32 == 0;
+    });
+    if (keyed) {
+        // The most of a row's keys, without a branch: which pair wins is as hard to foretell
+        // as the frags. The victims' keys first, then the nemeses'.
+        keys.assign(2 * count, 0);
+        for (const PairFrags& pair : pairs) {
+            if (pair.killer == pair.victim) continue;
+            std::uint64_t& victim_key = keys[pair.killer];
+            victim_key = std::max(victim_key, Key(pair.frags, pair.victim));
+            std::uint64_t& nemesis_key = keys[count + pair.victim];
+            nemesis_key = std::max(nemesis_key, Key(pair.frags, pair.killer));
+        }
+        victim.resize(count);
+        nemesis.resize(count);
+        for (std::size_t r = 0; r < count; ++r) {
+            victim[r] = FromKey(keys[r]);
+            nemesis[r] = FromKey(keys[count + r]);
+        }
+    } else {
+        nemesis.assign(count, Best{});
+        victim.assign(count, Best{});
+        const auto offer = [](Best& best, std::uint32_t candidate, Count frags) {
+            if (frags > best.frags || (frags == best.frags && candidate < best.row)) {
+                best = {candidate, frags};
+            }
+        };
+        for (const PairFrags& pair : pairs) {
+            if (pair.killer == pair.victim) continue;
+            offer(victim[pair.killer], pair.victim, pair.frags);
+            offer(nemesis[pair.victim], pair.killer, pair.frags);
+        }
+    }
+    // Made in place: a name is copied once.
+    const auto set = [&rows](std::optional<Rival>& rival, const Best& best) {
+        if (best.row == kNobody) {
+            rival.reset();
+        } else {
+            rival.emplace();
+            rival->name = rows[best.row].name;
+            rival->frags = best.frags;
         }
     };
-    for (const PairFrags& pair : pairs) {
-        if (pair.killer == pair.victim) continue;
-        offer(victim[pair.killer], pair.victim, pair.frags);
-        offer(nemesis[pair.victim], pair.killer, pair.frags);
-    }
-    const auto rival = [&rows](const Best& best) -> std::optional<Rival> {
-        if (best.row == kNobody) return std::nullopt;
-        return Rival{rows[best.row].name, best.frags};
-    };
     for (std::size_t r = 0; r < rows.size(); ++r) {
-        rows[r].nemesis = rival(nemesis[r]);
-        rows[r].victim = rival(victim[r]);
+        set(rows[r].nemesis, nemesis[r]);
+        set(rows[r].victim, victim[r]);
     }
 }
 
 }  // namespace
 
-void RivalCounts::Add(Match& match) {
-    SetRivals(match.players, match.frags, nemesis_, victim_);
-    match_ids_.clear();
-    for (const PlayerStats& player : match.players) {
-        const auto id = static_cast<std::uint32_t>(ids_.size());
-        match_ids_.push_back(ids_.try_emplace(player.name, id).first->second);
-    }
+void RivalCounts::Add(Match& match, const std::vector<std::uint32_t>& ids) {
+    SetRivals(match.players, match.frags, nemesis_, victim_, keys_);
     for (const PairFrags& pair : match.frags) {
-        const std::uint32_t killer = match_ids_[pair.killer];
-        const std::uint32_t victim = match_ids_[pair.victim];
+        const std::uint32_t killer = ids[pair.killer];
+        const std::uint32_t victim = ids[pair.victim];
         if (killer < kNear && victim < kNear) {
-            if (near_.size() <= killer) near_.resize(killer + std::size_t{1});
-            std::vector<Count>& row = near_[killer];
-            if (row.size() <= victim) row.resize(victim + std::size_t{1}, 0);
-            row[victim] += pair.frags;
+            const std::size_t room = (killer + std::size_t{1}) * kNear;
+            if (near_.size() < room) near_.resize(room, 0);
+            near_[killer * kNear + victim] += pair.frags;
         } else {
             far_[std::uint64_t{killer} << 32 | victim] += pair.frags;
         }
     }
 }
 
-void RivalCounts::Fill(std::vector<TotalsRow>& totals) const {
-    std::vector<std::uint32_t> row_of_id(ids_.size(), kNobody);
-    for (std::uint32_t r = 0; r < totals.size(); ++r) {
-        if (const auto id = ids_.find(totals[r].name); id != ids_.end()) row_of_id[id->second] = r;
-    }
+void RivalCounts::Fill(std::vector<TotalsRow>& totals,
+                       const std::vector<std::uint32_t>& row_of_id) const {
     std::vector<PairFrags> pairs;
+    // Only a pair with frags is of two ids that were given.
     const auto add = [&](std::uint64_t killer_id, std::uint64_t victim_id, Count frags) {
-        const std::uint32_t killer = row_of_id[killer_id];
-        const std::uint32_t victim = row_of_id[victim_id];
-        if (frags != 0 && killer != kNobody && victim != kNobody) {
-            pairs.push_back({killer, victim, frags});
-        }
+        if (frags != 0) pairs.push_back({row_of_id[killer_id], row_of_id[victim_id], frags});
     };
-    for (std::size_t killer = 0; killer < near_.size(); ++killer) {
-        for (std::size_t victim = 0; victim < near_[killer].size(); ++victim) {
-            add(killer, victim, near_[killer][victim]);
-        }
+    for (std::size_t cell = 0; cell < near_.size(); ++cell) {
+        add(cell / kNear, cell % kNear, near_[cell]);
     }
     for (const auto& [ids, frags] : far_) add(ids >> 32, ids & 0xFFFFFFFFU, frags);
     std::vector<Best> nemesis;
     std::vector<Best> victim;
-    SetRivals(totals, pairs, nemesis, victim);
+    std::vector<std::uint64_t> keys;
+    SetRivals(totals, pairs, nemesis, victim, keys);
 }
 
 }  // namespace ostrel::match

@@ -6,13 +6,10 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <limits>
-#include <string>
 #include <unordered_map>
 #include <vector>
 
-#include "analysis/bytes.h"
 #include "match/match_stats.h"
 
 namespace ostrel::match {
@@ -21,10 +18,12 @@ namespace ostrel::match {
 // shown players that met, not with the matches.
 class RivalCounts {
   public:
-    // Sets the rivals of the match's players, those shown, and adds up its frags.
-    void Add(Match& match);
-    // Sets the rivals of the totals' rows: players that were added.
-    void Fill(std::vector<TotalsRow>& totals) const;
+    // Sets the rivals of the match's players, those shown, and adds up its frags; ids holds
+    // each player's id by place, a number below the count of players added so far.
+    void Add(Match& match, const std::vector<std::uint32_t>& ids);
+    // Sets the rivals of the totals' rows, those of players that were added; row_of_id holds
+    // the row of each id.
+    void Fill(std::vector<TotalsRow>& totals, const std::vector<std::uint32_t>& row_of_id) const;
 
     // A rival so far, by place.
     struct Best {
@@ -33,16 +32,16 @@ class RivalCounts {
     };
 
   private:
-    std::unordered_map<std::string, std::uint32_t, NameHash, std::equal_to<>> ids_;
-    // Frags by pair of ids: a row per killer over the first kNear ids, which is every player
-    // of a usual log, and the rest by pair, so that memory follows the pairs that met.
+    // Frags by pair of ids: a flat matrix over the first kNear ids, which is every player of a
+    // usual log, with as many rows as ids yet, and the rest by pair, so that memory follows the
+    // pairs that met.
     static constexpr std::uint32_t kNear = 64;
-    std::vector<std::vector<Count>> near_;          // [killer][victim]
+    std::vector<Count> near_;                       // [killer * kNear + victim]
     std::unordered_map<std::uint64_t, Count> far_;  // killer's id << 32 | victim's id
     // Room to work in, kept from match to match.
-    std::vector<std::uint32_t> match_ids_;  // ids by place in a match
     std::vector<Best> nemesis_;
     std::vector<Best> victim_;
+    std::vector<std::uint64_t> keys_;
 };
 
 }  // namespace ostrel::match

@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "report/json_output.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <string_view>
+#include <utility>
 
 #include "report/ranking.h"
 #include "report/shown_text.h"
@@ -92,27 +95,6 @@ Json RankingObject(const std::vector<RankingColumn>& columns, const RankingRow& 
     return object;
 }
 
-Json PlayerObject(const std::vector<RankingColumn>& columns, const match::PlayerStats& player,
-                  Count rank) {
-    const RankingRow row = RankingRow::Of(player, rank);
-    Json object = Json::object();
-    AddColumns(object, columns, row, 0, kJsonAfterWeapons);
-    Json weapons = Json::object();
-    for (const match::Weapon weapon : match::kWeapons) {
-        weapons[match::WeaponKey(weapon)] = player.weapons[static_cast<std::size_t>(weapon)];
-    }
-    object["weapons"] = std::move(weapons);
-    // Names that differ in bytes may read alike once decoded: one key each, their frags summed.
-    Json fragged = Json::object();
-    for (const auto& [victim, frags] : player.fragged) {
-        Json& sum = fragged[ShownName(victim)];
-        sum = sum.is_null() ? frags : sum.get<Count>() + frags;
-    }
-    object["fragged"] = std::move(fragged);
-    AddColumns(object, columns, row, kJsonAfterWeapons);
-    return object;
-}
-
 Json RecordObject(const match::Record& record, FileLabel& label) {
     Json object = Json::object();
     object["record"] = RecordKey(record);
@@ -126,24 +108,59 @@ Json RecordObject(const match::Record& record, FileLabel& label) {
     return object;
 }
 
+// A string as the JSON documents write it. Most names are plain ASCII, written as they are;
+// the rest are left to the JSON library, which escapes them and mends bad UTF-8.
+void AppendString(std::string& out, std::string_view text) {
+    const bool plain = std::all_of(text.begin(), text.end(), [](char c) {
+        return c >= ' ' && c <= '~' && c != '"' && c != '\\';
+    });
+    if (plain) {
+        out += '"';
+        out += text;
+        out += '"';
+    } else {
+        out += Json(text).dump(-1, ' ', false, Json::error_handler_t::replace);
+    }
+}
+
+void AppendKey(std::string& out, std::string_view key) {
+    AppendString(out, key);
+    out += ':';
+}
+
 constexpr std::string_view kMatchesOpen = "{\n  \"matches\": [";
 
+// The matches are many: each is written straight into its text, laid out as Lay lays out the
+// same values (a player a line), without building its values first.
 class JsonWriter final : public MatchWriter {
   public:
     std::string Next(const match::Match& match) override {
-        Json object = Json::object();
-        object["file"] = label_(match.file);
-        object["map"] = ShownName(match.map);
-        object["started"] = match.started ? Json(ValidUtf8(*match.started)) : Json(nullptr);
-        Json players = Json::array();
-        Count rank = 0;
-        for (const match::PlayerStats& player : match.players) {
-            players.push_back(PlayerObject(columns_, player, ++rank));
-        }
-        object["players"] = std::move(players);
         std::string out = opened_ ? ",\n    " : std::string(kMatchesOpen) + "\n    ";
         opened_ = true;
-        return out + Dumped(object, 2);
+        out += "{\n      \"file\": ";
+        AppendString(out, label_(match.file));
+        out += ",\n      \"map\": ";
+        AppendString(out, ShownName(match.map, scratch_));
+        out += ",\n      \"started\": ";
+        if (match.started) {
+            AppendString(out, ValidUtf8(*match.started));
+        } else {
+            out += "null";
+        }
+        out += ",\n      \"players\": ";
+        if (match.players.empty()) {
+            out += "[]";
+        } else {
+            out += '[';
+            Count rank = 0;
+            for (const match::PlayerStats& player : match.players) {
+                out += rank == 0 ? "\n        " : ",\n        ";
+                AppendPlayer(out, player, ++rank);
+            }
+            out += "\n      ]";
+        }
+        out += "\n    }";
+        return out;
     }
 
     std::string End(const std::vector<match::TotalsRow>& totals,
@@ -164,9 +181,74 @@ class JsonWriter final : public MatchWriter {
     }
 
   private:
+    // The columns placed in [from, to), as AddColumns adds them; a comma before each but the
+    // object's first.
+    void AppendColumns(std::string& out, const RankingRow& row, int from, int to, bool first) {
+        for (const RankingColumn& column : columns_) {
+            if (column.json_place < from || column.json_place >= to) continue;
+            if (!first) out += ',';
+            first = false;
+            AppendKey(out, column.key);
+            if (column.stat == Stat::Name) {
+                AppendString(out, ShownName(*row.name, scratch_));
+            } else if (column.stat == Stat::Nemesis || column.stat == Stat::Victim) {
+                const match::Rival* rival = RivalOf(row, column.stat);
+                if (rival != nullptr) {
+                    AppendString(out, ShownName(rival->name, scratch_));
+                } else {
+                    out += "null";
+                }
+            } else {
+                AppendNumber(out, CountOf(row, column.stat));
+            }
+        }
+    }
+
+    // A player as PlayerObject makes it, on one line.
+    void AppendPlayer(std::string& out, const match::PlayerStats& player, Count rank) {
+        const RankingRow row = RankingRow::Of(player, rank);
+        out += '{';
+        AppendColumns(out, row, 0, kJsonAfterWeapons, true);
+        out += ",\"weapons\":{";
+        for (const match::Weapon weapon : match::kWeapons) {
+            if (weapon != match::kWeapons.front()) out += ',';
+            AppendKey(out, match::WeaponKey(weapon));
+            AppendNumber(out, player.weapons[static_cast<std::size_t>(weapon)]);
+        }
+        // Names that differ in bytes may read alike once decoded: one key each, in the place of
+        // the first, their frags summed.
+        std::size_t victims = 0;
+        for (const auto& [victim, frags] : player.fragged) {
+            const std::string_view shown = ShownName(victim, scratch_);
+            const auto end = fragged_.begin() + static_cast<std::ptrdiff_t>(victims);
+            const auto same = std::find_if(fragged_.begin(), end,
+                                           [shown](const auto& key) { return key.first == shown; });
+            if (same != end) {
+                same->second += frags;
+                continue;
+            }
+            if (victims == fragged_.size()) fragged_.emplace_back();
+            fragged_[victims].first = shown;
+            fragged_[victims].second = frags;
+            ++victims;
+        }
+        out += "},\"fragged\":{";
+        for (std::size_t v = 0; v < victims; ++v) {
+            if (v > 0) out += ',';
+            AppendKey(out, fragged_[v].first);
+            AppendNumber(out, fragged_[v].second);
+        }
+        out += '}';
+        AppendColumns(out, row, kJsonAfterWeapons, std::numeric_limits<int>::max(), false);
+        out += '}';
+    }
+
     FileLabel label_;
     std::vector<RankingColumn> columns_ = ColumnsOf(kInJson, false);
     bool opened_ = false;
+    // Room to work in, kept from match to match.
+    std::string scratch_;
+    std::vector<std::pair<std::string, Count>> fragged_;  // shown name, frags
 };
 
 }  // namespace

@@ -145,6 +145,12 @@ class TextTable {
     std::vector<std::size_t> widths_;
 };
 
+// The width of a name as ShownName shows it: a name shown as its own bytes is printable ASCII,
+// as wide as it is long, which spares counting the characters of nearly every name.
+std::size_t NameWidth(const std::string& bytes, std::string_view shown) {
+    return shown.data() == bytes.data() ? shown.size() : Width(shown);
+}
+
 // The columns of a ranking as a text table: each row's cells point at its name and its K/D,
 // kept here until the table is written.
 class RankingTable {
@@ -171,7 +177,7 @@ class RankingTable {
             switch (column.stat) {
                 case Stat::Name: {
                     const std::string_view name = ShownName(*row.name, scratch);
-                    table_.Add(Cell::Words(name, Width(name)));
+                    table_.Add(Cell::Words(name, NameWidth(*row.name, name)));
                     break;
                 }
                 case Stat::KillDeath:
@@ -189,7 +195,8 @@ class RankingTable {
                     const match::Rival* rival = RivalOf(row, column.stat);
                     if (rival != nullptr) {
                         const std::string_view name = ShownName(rival->name, *rival_text);
-                        table_.Add(Cell::CountedWords(name, Width(name), rival->frags));
+                        table_.Add(
+                            Cell::CountedWords(name, NameWidth(rival->name, name), rival->frags));
                     } else {
                         table_.Add(Cell::Words("-", 1));
                     }

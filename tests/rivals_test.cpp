@@ -154,5 +154,52 @@ INSTANTIATE_TEST_SUITE_P(
                    "kpdm1: Ann <- >-;\ntotals: Ann <- >-;\n"}),
     testing::ByCaseName{});
 
+// More players than a match or a log usually has: each fragged by the next one, the last by
+// the first, so that every rival is a neighbour, whether counted among the first players or
+// past them.
+TEST(RivalsManyPlayersTest, RivalsOfPlayersPastTheUsualCount) {
+    constexpr int kPlayers = 70;
+    const auto name = [](int p) { return "P" + std::to_string(100 + p); };
+    std::vector<std::string> lines;
+    for (int p = 0; p < kPlayers; ++p) {
+        lines.push_back(name(p) + " bows to " + name((p + 1) % kPlayers) + "'s Tommygun");
+    }
+    std::vector<Match> matches;
+    AnalyzeMatchText(Joined(lines), "one.log", matches);
+    const MatchStats stats = Summarize(std::move(matches));
+    ASSERT_EQ(stats.matches.size(), 1u);
+    const auto check = [&](const auto& rows) {
+        ASSERT_EQ(rows.size(), static_cast<std::size_t>(kPlayers));
+        for (int p = 0; p < kPlayers; ++p) {
+            const auto& row = rows[static_cast<std::size_t>(p)];  // ranked by name
+            EXPECT_EQ(RivalText(row.nemesis), name((p + 1) % kPlayers) + " 1") << row.name;
+            EXPECT_EQ(RivalText(row.victim), name((p + kPlayers - 1) % kPlayers) + " 1")
+                << row.name;
+        }
+    };
+    check(stats.matches[0].players);
+    check(stats.totals);
+}
+
+// Frags by the billions, which no log holds, still go by the same rule: most frags, then the
+// rival ranked first.
+TEST(RivalsManyFragsTest, TiesBeyondFourBillionFragsGoToTheRivalRankedFirst) {
+    constexpr Count kBillions = Count{1} << 33;
+    Match match;
+    match.file = "one.log";
+    match.map = "kpdm1";
+    for (const char* name : {"Ann", "Bob", "Cid"}) match.players.emplace_back().name = name;
+    match.players[0].frags = 2 * kBillions;
+    match.players[1].frags = kBillions + 1;
+    match.players[2].frags = 2;
+    match.frags = {{1, 2, kBillions}, {0, 2, kBillions}, {0, 1, kBillions},
+                   {1, 0, 1},         {2, 1, 1},         {2, 0, 1}};
+    const std::string rivals =
+        ": Ann <Bob 1 >Bob 8589934592; Bob <Ann 8589934592 >Cid 8589934592; "
+        "Cid <Ann 8589934592 >Ann 1;\n";
+    EXPECT_EQ(Describe(Summarize({match})),
+              "kpdm1" + rivals + "totals" + rivals + "frags 17179869184 Ann kpdm1 one.log\n");
+}
+
 }  // namespace
 }  // namespace ostrel::match

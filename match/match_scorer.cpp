@@ -56,33 +56,60 @@ void MatchScorer::Finish() {
     Close();
 }
 
-std::optional<Match> MatchScorer::OpenMatch() const {
+std::optional<Match> MatchScorer::OpenMatch() {
     if (!has_events_) return std::nullopt;
-    const std::vector<PlayerStats>& players = match_.players;
-    std::vector<std::uint32_t> ranked(players.size());
-    for (std::uint32_t p = 0; p < ranked.size(); ++p) ranked[p] = p;
-    std::sort(ranked.begin(), ranked.end(), [&players](std::uint32_t a, std::uint32_t b) {
-        return RanksBefore(players[a], players[b]);
-    });
-    std::vector<std::uint32_t> place(players.size());
-    for (std::uint32_t r = 0; r < ranked.size(); ++r) place[ranked[r]] = r;
     Match open;
     open.file = match_.file;
     open.map = match_.map;
     open.started = match_.started ? match_.started : pending_date_;
-    for (const std::uint32_t p : ranked) open.players.push_back(players[p]);
-    const auto add = [&](std::size_t killer, std::size_t victim, Count frags) {
-        open.frags.push_back({place[killer], place[victim], frags});
-        if (wants_victims_) open.players[place[killer]].fragged[players[victim].name] = frags;
-    };
-    for (std::size_t killer = 0; killer < players.size(); ++killer) {
-        const std::vector<Count>& row = victims_[killer];
-        for (std::size_t victim = 0; victim < row.size(); ++victim) {
-            if (row[victim] != 0) add(killer, victim, row[victim]);
+    RankInto(open, false);
+    return open;
+}
+
+void MatchScorer::RankInto(Match& shown, bool take) {
+    std::vector<PlayerStats>& players = match_.players;
+    // Ranked by moving each player once, not by sorting the players themselves.
+    std::vector<std::uint32_t>& ranked = ranked_;
+    ranked.resize(players.size());
+    for (std::uint32_t p = 0; p < ranked.size(); ++p) ranked[p] = p;
+    std::sort(ranked.begin(), ranked.end(), [&players](std::uint32_t a, std::uint32_t b) {
+        return RanksBefore(players[a], players[b]);
+    });
+    // Who fragged whom by ranked places, and by name where the sink reads it.
+    std::vector<std::uint32_t>& place = places_;
+    place.resize(players.size());
+    for (std::uint32_t r = 0; r < ranked.size(); ++r) place[ranked[r]] = r;
+    // Written without a branch per cell, as many cells are empty as not: each cell is written
+    // to the next free pair, which only a cell with frags then keeps.
+    shown.frags.resize(pairs_ + 1);
+    PairFrags* next = shown.frags.data();
+    const std::size_t near = std::min<std::size_t>(players.size(), kNearVictims);
+    for (std::size_t killer = 0; killer < near; ++killer) {
+        Count* const row = &victims_[killer * kNearVictims];
+        for (std::size_t victim = 0; victim < near; ++victim) {
+            *next = {place[killer], place[victim], row[victim]};
+            next += row[victim] != 0;
+        }
+        // Taken, the matrix is left all zeros for the next match.
+        if (take) std::fill(row, row + near, 0);
+    }
+    for (const auto& [pair, frags] : far_victims_) {
+        *next++ = {place[pair >> 32], place[pair & 0xFFFFFFFFU], frags};
+    }
+    shown.frags.resize(static_cast<std::size_t>(next - shown.frags.data()));
+    shown.players.reserve(players.size());
+    for (const std::uint32_t p : ranked) {
+        if (take) {
+            shown.players.push_back(std::move(players[p]));
+        } else {
+            shown.players.push_back(players[p]);
         }
     }
-    for (const auto& [pair, frags] : far_victims_) add(pair >> 32, pair & 0xFFFFFFFFU, frags);
-    return open;
+    if (wants_victims_) {
+        for (const PairFrags& pair : shown.frags) {
+            shown.players[pair.killer].fragged[shown.players[pair.victim].name] = pair.frags;
+        }
+    }
 }
 
 void MatchScorer::Start(std::string_view map, bool by_loading) {
@@ -95,48 +122,11 @@ void MatchScorer::Start(std::string_view map, bool by_loading) {
 
 void MatchScorer::Close() {
     if (has_events_) {
-        std::vector<PlayerStats>& players = match_.players;
-        // Ranked by moving each player once, not by sorting the players themselves.
-        std::vector<std::uint32_t>& ranked = ranked_;
-        ranked.resize(players.size());
-        for (std::uint32_t p = 0; p < ranked.size(); ++p) ranked[p] = p;
-        std::sort(ranked.begin(), ranked.end(), [&players](std::uint32_t a, std::uint32_t b) {
-            return RanksBefore(players[a], players[b]);
-        });
         Match shown;
         shown.file = match_.file;
         shown.map = std::move(match_.map);
         shown.started = std::move(match_.started);
-        // Who fragged whom by ranked places, and by name where the sink reads it.
-        std::vector<std::uint32_t>& place = places_;
-        place.resize(players.size());
-        for (std::uint32_t r = 0; r < ranked.size(); ++r) place[ranked[r]] = r;
-        // Written without a branch per cell, as many cells are empty as not: each cell is
-        // written to the next free pair, which only a cell with frags then keeps. The matrix is
-        // left all zeros for the next match.
-        shown.frags.resize(pairs_ + 1);
-        PairFrags* next = shown.frags.data();
-        const std::size_t near = std::min<std::size_t>(players.size(), kNearVictims);
-        for (std::size_t killer = 0; killer < near; ++killer) {
-            Count* const row = &victims_[killer * kNearVictims];
-            for (std::size_t victim = 0; victim < near; ++victim) {
-                *next = {place[killer], place[victim], row[victim]};
-                next += row[victim] != 0;
-                row[victim] = 0;
-            }
-        }
-        for (const auto& [pair, frags] : far_victims_) {
-            *next++ = {place[pair >> 32], place[pair & 0xFFFFFFFFU], frags};
-        }
-        shown.frags.resize(static_cast<std::size_t>(next - shown.frags.data()));
-        if (wants_victims_) {
-            for (const PairFrags& pair : shown.frags) {
-                players[ranked[pair.killer]].fragged[players[ranked[pair.victim]].name] =
-                    pair.frags;
-            }
-        }
-        shown.players.reserve(players.size());
-        for (const std::uint32_t p : ranked) shown.players.push_back(std::move(players[p]));
+        RankInto(shown, true);
         sink_.Add(std::move(shown));
     }
     // The same file, and room for as many players as this match had.

@@ -31,11 +31,14 @@ class MatchScorer {
     void Finish();
     // A ranked copy of the match still open, as Finish would hand it on now, or nothing while
     // it has no events. The match stays open.
-    std::optional<Match> OpenMatch() const;
+    std::optional<Match> OpenMatch();
 
   private:
     void Start(std::string_view map, bool by_loading);
     void Close();
+    // Ranks the open match's players into shown with who fragged whom. Taking moves the players
+    // and leaves the matrix all zeros for the next match; else the match is left as it is.
+    void RankInto(Match& shown, bool take);
     void Event();
     // The number of the player with the id in this match, added on first mention.
     std::uint32_t Player(std::uint32_t id);

@@ -259,7 +259,10 @@ class TextWriter final : public MatchWriter {
         std::string out = label_(match.file) + ": map " + MapText(match) + ", " +
                           (match.started ? "started " + *match.started : "start unknown") + "\n";
         table_.Clear();
-        for (const RankingRow& row : RankingRows(match.players)) table_.Add(row);
+        Count rank = 0;
+        for (const PlayerStats& player : match.players) {
+            table_.Add(RankingRow::Of(player, ++rank));
+        }
         table_.AppendTo(out);
         out += '\n';
         return out;

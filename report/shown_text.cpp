@@ -3,6 +3,7 @@
 
 #include <array>
 #include <charconv>
+#include <cstring>
 
 #include "results/name_decoding.h"
 
@@ -10,11 +11,31 @@ namespace ostrel {
 
 namespace {
 
+// Whether any byte of word lies outside 0x20..0x7E, eight at a time: the top bit of a byte
+// below 0x20 survives taking 0x20 away, and that of a byte above 0x7E adding 0x01.
+bool HasUnprintable(std::uint64_t word) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101U;
+    constexpr std::uint64_t kTops = 0x8080808080808080U;
+    const std::uint64_t below = (word - 0x20 * kOnes) & ~word;
+    const std::uint64_t above = ((word & ~kTops) + kOnes) | word;
+    return ((below | above) & kTops) != 0;
+}
+
 bool ShowsAsItIs(std::string_view bytes) {
-    for (const char c : bytes) {
-        if (c < 0x20 || c > 0x7E) return false;
+    // Names are short: a word at a time, the last one filled up with printable bytes.
+    std::size_t at = 0;
+    for (; at + 8 <= bytes.size(); at += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, bytes.data() + at, 8);
+        if (HasUnprintable(word)) return false;
     }
-    return true;
+    if (at == bytes.size()) return true;
+    std::array<char, 8> rest;
+    rest.fill(' ');
+    std::memcpy(rest.data(), bytes.data() + at, bytes.size() - at);
+    std::uint64_t word = 0;
+    std::memcpy(&word, rest.data(), 8);
+    return !HasUnprintable(word);
 }
 
 bool IsCharacterStart(char c) {

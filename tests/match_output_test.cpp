@@ -9,6 +9,7 @@
 #include <string>
 
 #include "report/match_formats.h"
+#include "report/shown_text.h"
 
 namespace ostrel {
 namespace {
@@ -45,6 +46,26 @@ match::MatchStats OneMatch() {
     match.players[0].fragged = {{"\x81", 1}, {"\x83", 2}};
     stats.totals.push_back({match.players[0].name, 3, 0, 0, 1, {}, {}});
     return stats;
+}
+
+// A name is shown as its own bytes only where every byte is printable ASCII, whichever of its
+// bytes is the odd one, at the edges of the range and of the words the bytes are read in.
+TEST(MatchOutputTest, OnlyPrintableAsciiNamesShowAsTheirBytes) {
+    for (std::size_t length = 1; length <= 17; ++length) {
+        for (std::size_t at = 0; at < length; ++at) {
+            for (const char odd :
+                 {'\x20', '\x7E', '\x00', '\x1F', '\x7F', '\x80', '\xA0', '\xFF'}) {
+                std::string name(length, 'a');
+                name[at] = odd;
+                const bool printable = odd >= 0x20 && odd <= 0x7E;
+                std::string scratch;
+                const std::string_view shown = ShownName(name, scratch);
+                EXPECT_EQ(shown.data() == name.data(), printable)
+                    << length << " " << at << " " << static_cast<int>(odd);
+                EXPECT_EQ(shown, DecodeName(name));
+            }
+        }
+    }
 }
 
 TEST(MatchOutputTest, JsonKeysStayUniqueAndControlsEscaped) {

@@ -4,8 +4,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "match/rivals.h"
-
 namespace ostrel::match {
 
 MatchScorer::MatchScorer(std::string_view file_label, MatchSink& sink)
@@ -82,51 +80,30 @@ void MatchScorer::RankInto(Match& shown, bool take) {
     place.resize(players.size());
     for (std::uint32_t r = 0; r < ranked.size(); ++r) place[ranked[r]] = r;
     // Written without a branch per cell, as many cells are empty as not: each cell is written
-    // to the next free pair, which only a cell with frags then keeps. Each player's rivals are
-    // kept on the way, as the most of their keys (see RivalKey).
-    const std::size_t count = players.size();
-    std::vector<std::uint64_t>& keys = rival_keys_;
-    keys.assign(2 * count, 0);
-    std::uint64_t high = 0;  // any frags from 2^32 up, which keys do not hold
-    const auto offer = [&keys, &high, count](std::uint32_t killer, std::uint32_t victim,
-                                             Count frags) {
-        high |= static_cast<std::uint64_t>(frags);
-        const std::uint64_t kept = -static_cast<std::uint64_t>(frags != 0 && killer != victim);
-        std::uint64_t& victim_key = keys[killer];
-        victim_key = std::max(victim_key, RivalKey(frags, victim) & kept);
-        std::uint64_t& nemesis_key = keys[count + victim];
-        nemesis_key = std::max(nemesis_key, RivalKey(frags, killer) & kept);
-    };
+    // to the next free pair, which only a cell with frags then keeps.
     shown.frags.resize(pairs_ + 1);
     PairFrags* next = shown.frags.data();
-    const std::size_t near = std::min<std::size_t>(count, kNearVictims);
+    const std::size_t near = std::min<std::size_t>(players.size(), kNearVictims);
     for (std::size_t killer = 0; killer < near; ++killer) {
         Count* const row = &victims_[killer * kNearVictims];
         for (std::size_t victim = 0; victim < near; ++victim) {
             *next = {place[killer], place[victim], row[victim]};
-            offer(place[killer], place[victim], row[victim]);
             next += row[victim] != 0;
         }
         // Taken, the matrix is left all zeros for the next match.
         if (take) std::fill(row, row + near, 0);
     }
     for (const auto& [pair, frags] : far_victims_) {
-        *next = {place[pair >> 32], place[pair & 0xFFFFFFFFU], frags};
-        offer(next->killer, next->victim, frags);
-        ++next;
+        *next++ = {place[pair >> 32], place[pair & 0xFFFFFFFFU], frags};
     }
     shown.frags.resize(static_cast<std::size_t>(next - shown.frags.data()));
-    shown.players.reserve(count);
+    shown.players.reserve(players.size());
     for (const std::uint32_t p : ranked) {
         if (take) {
             shown.players.push_back(std::move(players[p]));
         } else {
             shown.players.push_back(players[p]);
         }
-    }
-    if (high >> 32 == 0) {
-        SetRivalsFromKeys(shown.players, keys);
-        shown.rivals_set = true;
     }
     if (wants_victims_) {
         for (const PairFrags& pair : shown.frags) {

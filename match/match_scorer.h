@@ -62,7 +62,6 @@ class MatchScorer {
     std::vector<Count> streaks_;
     std::vector<std::uint32_t> ranked_;  // player numbers in ranked order, made at a match's end
     std::vector<std::uint32_t> places_;  // by player number: the place in ranked_
-    std::vector<std::uint64_t> rival_keys_;  // by place: see RankInto
     // Who fragged whom among the first kNearVictims players, which is every player of a usual
     // match, in one flat matrix kept from match to match, and the rest by pair, so that memory
     // follows the frags. Only the rows and columns of the match's players are ever non-zero.

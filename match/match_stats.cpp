@@ -33,7 +33,6 @@ void LeavePlayersOut(Match& match, const std::function<bool(const PlayerStats&)>
     }
     if (kept == match.players.size()) return;
     match.players.resize(kept);
-    match.rivals_set = false;
     std::size_t pairs = 0;
     for (const PairFrags& pair : match.frags) {
         const PairFrags moved{place[pair.killer], place[pair.victim], pair.frags};

@@ -37,7 +37,7 @@ struct PlayerStats {
     Count best_streak = 0;  // most frags in a row without a death in between
     std::array<Count, kWeaponCount> weapons{};
     std::map<std::string, Count> fragged;  // victim's name (bytes) -> frags on that victim
-    // Among the players shown (see rivals.h).
+    // Among the players shown; set by FindRivals (see rivals.h).
     std::optional<Rival> nemesis;
     std::optional<Rival> victim;
 
@@ -64,9 +64,6 @@ struct Match {
     std::optional<std::string> started;  // e.g. "Wed Feb 24 21:15:25 2021"
     std::vector<PlayerStats> players;    // ranked
     std::vector<PairFrags> frags;        // who fragged whom: every pair with frags
-    // The players' rivals are those of frags already, as the scorer sets them while it ranks;
-    // leaving a player out unsets it.
-    bool rivals_set = false;
 };
 
 // Leaves the players out that left_out says, and their frags.

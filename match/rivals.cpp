@@ -13,32 +13,15 @@ namespace {
 constexpr std::uint32_t kNobody = RivalCounts::Best{}.row;
 using Best = RivalCounts::Best;
 
+// A rival offered as one number, the larger for the rival taken: more frags, then the lower
+// place. Only for frags below 2^32, which every match has.
+std::uint64_t Key(Count frags, std::uint32_t place) {
+    return static_cast<std::uint64_t>(frags) << 32 | (kNobody - place);
+}
+
 Best FromKey(std::uint64_t key) {
     if (key == 0) return {};
     return {kNobody - static_cast<std::uint32_t>(key), static_cast<Count>(key >> 32)};
-}
-
-void FromKeys(const std::vector<std::uint64_t>& keys, std::vector<Best>& victim,
-              std::vector<Best>& nemesis) {
-    const std::size_t count = keys.size() / 2;
-    victim.resize(count);
-    nemesis.resize(count);
-    for (std::size_t r = 0; r < count; ++r) {
-        victim[r] = FromKey(keys[r]);
-        nemesis[r] = FromKey(keys[count + r]);
-    }
-}
-
-// Sets a rival of one of rows, in place: a name is copied once.
-template <typename Row>
-void SetRival(const std::vector<Row>& rows, std::optional<Rival>& rival, const Best& best) {
-    if (best.row == kNobody) {
-        rival.reset();
-    } else {
-        rival.emplace();
-        rival->name = rows[best.row].name;
-        rival->frags = best.frags;
-    }
 }
 
 // Sets the rivals of rows from the frags between them; nemesis, victim and keys are room to
@@ -59,11 +42,16 @@ void SetRivals(std::vector<Row>& rows, const std::vector<PairFrags>& pairs,
         for (const PairFrags& pair : pairs) {
             if (pair.killer == pair.victim) continue;
             std::uint64_t& victim_key = keys[pair.killer];
-            victim_key = std::max(victim_key, RivalKey(pair.frags, pair.victim));
+            victim_key = std::max(victim_key, Key(pair.frags, pair.victim));
             std::uint64_t& nemesis_key = keys[count + pair.victim];
-            nemesis_key = std::max(nemesis_key, RivalKey(pair.frags, pair.killer));
+            nemesis_key = std::max(nemesis_key, Key(pair.frags, pair.killer));
         }
-        FromKeys(keys, victim, nemesis);
+        victim.resize(count);
+        nemesis.resize(count);
+        for (std::size_t r = 0; r < count; ++r) {
+            victim[r] = FromKey(keys[r]);
+            nemesis[r] = FromKey(keys[count + r]);
+        }
     } else {
         nemesis.assign(count, Best{});
         victim.assign(count, Best{});
@@ -78,24 +66,26 @@ void SetRivals(std::vector<Row>& rows, const std::vector<PairFrags>& pairs,
             offer(nemesis[pair.victim], pair.killer, pair.frags);
         }
     }
-    for (std::size_t r = 0; r < count; ++r) {
-        SetRival(rows, rows[r].nemesis, nemesis[r]);
-        SetRival(rows, rows[r].victim, victim[r]);
+    // Made in place: a name is copied once.
+    const auto set = [&rows](std::optional<Rival>& rival, const Best& best) {
+        if (best.row == kNobody) {
+            rival.reset();
+        } else {
+            rival.emplace();
+            rival->name = rows[best.row].name;
+            rival->frags = best.frags;
+        }
+    };
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        set(rows[r].nemesis, nemesis[r]);
+        set(rows[r].victim, victim[r]);
     }
 }
 
 }  // namespace
 
-void SetRivalsFromKeys(std::vector<PlayerStats>& players, const std::vector<std::uint64_t>& keys) {
-    const std::size_t count = players.size();
-    for (std::size_t r = 0; r < count; ++r) {
-        SetRival(players, players[r].nemesis, FromKey(keys[count + r]));
-        SetRival(players, players[r].victim, FromKey(keys[r]));
-    }
-}
-
 void RivalCounts::Add(Match& match, const std::vector<std::uint32_t>& ids) {
-    if (!match.rivals_set) SetRivals(match.players, match.frags, nemesis_, victim_, keys_);
+    SetRivals(match.players, match.frags, nemesis_, victim_, keys_);
     for (const PairFrags& pair : match.frags) {
         const std::uint32_t killer = ids[pair.killer];
         const std::uint32_t victim = ids[pair.victim];

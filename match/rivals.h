@@ -14,17 +14,6 @@
 
 namespace ostrel::match {
 
-// A rival offered as one number, the larger for the rival taken: more frags, then the lower
-// place; 0 for none. Only for frags below 2^32, which every match has.
-inline std::uint64_t RivalKey(Count frags, std::uint32_t place) {
-    return static_cast<std::uint64_t>(frags) << 32 |
-           (std::numeric_limits<std::uint32_t>::max() - place);
-}
-
-// Sets the rivals of ranked players from the most of their keys: keys[p] for the favourite
-// victim of the player at place p, keys[players.size() + p] for the nemesis.
-void SetRivalsFromKeys(std::vector<PlayerStats>& players, const std::vector<std::uint64_t>& keys);
-
 // Who fragged whom over all matches, for the totals' rivals. Its memory grows with the pairs of
 // shown players that met, not with the matches.
 class RivalCounts {

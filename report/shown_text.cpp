@@ -3,7 +3,6 @@
 
 #include <array>
 #include <charconv>
-#include <cstring>
 
 #include "results/name_decoding.h"
 
@@ -11,31 +10,11 @@ namespace ostrel {
 
 namespace {
 
-// Whether any byte of word lies outside 0x20..0x7E, eight at a time: the top bit of a byte
-// below 0x20 survives taking 0x20 away, and that of a byte above 0x7E adding 0x01.
-bool HasUnprintable(std::uint64_t word) {
-    constexpr std::uint64_t kOnes = 0x0101010101010101U;
-    constexpr std::uint64_t kTops = 0x8080808080808080U;
-    const std::uint64_t below = (word - 0x20 * kOnes) & ~word;
-    const std::uint64_t above = ((word & ~kTops) + kOnes) | word;
-    return ((below | above) & kTops) != 0;
-}
-
 bool ShowsAsItIs(std::string_view bytes) {
-    // Names are short: a word at a time, the last one filled up with printable bytes.
-    std::size_t at = 0;
-    for (; at + 8 <= bytes.size(); at += 8) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, bytes.data() + at, 8);
-        if (HasUnprintable(word)) return false;
+    for (const char c : bytes) {
+        if (c < 0x20 || c > 0x7E) return false;
     }
-    if (at == bytes.size()) return true;
-    std::array<char, 8> rest;
-    rest.fill(' ');
-    std::memcpy(rest.data(), bytes.data() + at, bytes.size() - at);
-    std::uint64_t word = 0;
-    std::memcpy(&word, rest.data(), 8);
-    return !HasUnprintable(word);
+    return true;
 }
 
 bool IsCharacterStart(char c) {
@@ -90,6 +69,11 @@ std::string Shortened(std::string_view utf8, std::size_t limit) {
 }
 
 void AppendNumber(std::string& out, std::int64_t number) {
+    // Most counts of a row are single digits, the weapons' mostly 0.
+    if (number >= 0 && number < 10) {
+        out += static_cast<char>('0' + number);
+        return;
+    }
     std::array<char, 24> digits{};
     const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), number).ptr;
     out.append(digits.data(), end);

@@ -16,9 +16,12 @@
 #include "report/follow_report.h"
 #include "report/log_follower.h"
 #include "support/message_recorder.h"
+#include "support/text_count.h"
 
 namespace ostrel {
 namespace {
+
+using testing::CountOf;
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -26,15 +29,6 @@ using namespace std::chrono_literals;
 std::string Contents(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::size_t CountOf(std::string_view text, std::string_view part) {
-    std::size_t count = 0;
-    for (std::size_t at = text.find(part); at != std::string_view::npos;
-         at = text.find(part, at + part.size())) {
-        ++count;
-    }
-    return count;
 }
 
 // A log written in steps while a follower reads it, as the game and ostrel-report --follow

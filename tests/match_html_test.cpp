@@ -14,24 +14,18 @@
 #include "match/match_stats.h"
 #include "report/markup.h"
 #include "support/param_name.h"
+#include "support/text_count.h"
 
 namespace ostrel {
 namespace {
+
+using testing::CountOf;
 
 using match::Match;
 using match::MatchStats;
 using match::PlayerStats;
 using match::TotalsRow;
 using match::Weapon;
-
-std::size_t CountOf(std::string_view text, std::string_view part) {
-    std::size_t count = 0;
-    for (std::size_t at = text.find(part); at != std::string_view::npos;
-         at = text.find(part, at + part.size())) {
-        ++count;
-    }
-    return count;
-}
 
 PlayerStats Player(std::string name, match::Count frags, match::Count deaths,
                    match::Count suicides) {

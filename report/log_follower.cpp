@@ -1,12 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "report/log_follower.h"
 
-#include <bit>
-#include <cstring>
+#include <span>
 #include <utility>
 
 #include "analysis/line_cutter.h"
-#include "match/log_lines.h"
 
 namespace ostrel {
 
@@ -21,7 +19,7 @@ class Silent final : public MessageSink {
 }  // namespace
 
 LogFollower::LogFollower(std::string path, FollowTarget& target)
-    : path_(std::move(path)), target_(target), buffer_(kChunk + match::kLongestLine + kReadSlack) {}
+    : path_(std::move(path)), target_(target), lines_(kChunk) {}
 
 bool LogFollower::Start(MessageSink& messages) {
     if (!Open(messages)) return false;
@@ -40,8 +38,7 @@ bool LogFollower::Open(MessageSink& messages) {
     watch_ = std::move(watch);
     identity_ = identity;
     offset_ = 0;
-    held_ = 0;
-    skipping_ = false;
+    lines_.Clear();
     return true;
 }
 
@@ -59,8 +56,7 @@ void LogFollower::Update() {
         }
     } else if (now.exists && now.size < offset_) {
         offset_ = 0;
-        held_ = 0;
-        skipping_ = false;
+        lines_.Clear();
         target_.Afresh();
         ReadNew();
         target_.CaughtUp();
@@ -74,47 +70,19 @@ bool LogFollower::Wait(std::chrono::milliseconds timeout) {
 }
 
 void LogFollower::Finish() {
-    if (!skipping_ && held_ > 0) target_.Line(std::string_view(buffer_.data(), held_));
-    held_ = 0;
+    lines_.Finish([this](std::string_view line) { target_.Line(line); });
 }
 
 bool LogFollower::ReadNew() {
     bool read = false;
     for (;;) {
+        const std::span<char> room = lines_.Room();
         std::size_t got = 0;
-        if (!file_->ReadAt(offset_, buffer_.data() + held_, kChunk, got) || got == 0) return read;
+        if (!file_->ReadAt(offset_, room.data(), room.size(), got) || got == 0) return read;
         read = true;
         offset_ += got;
-        Cut(held_ + got);
-    }
-}
-
-void LogFollower::Cut(std::size_t have) {
-    using match::kLongestLine;
-    std::size_t start = 0;
-    // The bytes held have no line end: only the new ones are searched.
-    for (std::size_t block = held_; block < have; block += 64) {
-        std::uint64_t ends = match::LineEndMask(buffer_.data() + block);
-        if (const std::size_t left = have - block; left < 64) {
-            ends &= (std::uint64_t{1} << left) - 1;
-        }
-        for (; ends != 0; ends &= ends - 1) {
-            const std::size_t end = block + static_cast<std::size_t>(std::countr_zero(ends));
-            if (skipping_) {
-                skipping_ = false;
-            } else if (end > start && end - start <= kLongestLine) {
-                target_.Line(std::string_view(buffer_.data() + start, end - start));
-            }
-            start = end + 1;
-        }
-    }
-    const std::size_t rest = have - start;
-    if (skipping_ || rest > kLongestLine) {
-        skipping_ = true;
-        held_ = 0;
-    } else {
-        std::memmove(buffer_.data(), buffer_.data() + start, rest);
-        held_ = rest;
+        lines_.Filled(got);
+        lines_.Cut([this](std::string_view line) { target_.Line(line); });
     }
 }
 

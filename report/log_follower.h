@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Follows a log while the game writes it: reads the file to its end once, then only the bytes
-// appended since, cut into lines by the match statistics' rules (every CR and every LF ends a
-// line; a line longer than kLongestLine is passed over). A last line without its end is held
-// until the end comes. A log cut shorter (the game starts it again) or replaced by another file
-// at its path (rotated, or deleted and written again) is read afresh from its first byte.
-// Waiting for news is the system's: inotify on Linux, polling elsewhere.
+// appended since, cut into lines by the match statistics' LineBuffer, which holds a last line
+// without its end until the end comes. A log cut shorter (the game starts it again) or replaced by
+// another file at its path (rotated, or deleted and written again) is read afresh from its first
+// byte. Waiting for news is the system's: inotify on Linux, polling elsewhere.
 #pragma once
 
 #include <chrono>
@@ -12,10 +11,10 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "analysis/log_reader.h"
 #include "analysis/messages.h"
+#include "match/log_lines.h"
 
 namespace ostrel {
 
@@ -88,17 +87,13 @@ class LogFollower {
     bool Open(MessageSink& messages);
     // Reads to the end of the file; whether anything was read.
     bool ReadNew();
-    // Hands on the lines ended in the buffer's first have bytes and keeps the rest.
-    void Cut(std::size_t have);
 
     std::string path_;
     FollowTarget& target_;
     std::unique_ptr<LogFile> file_;
     FileIdentity identity_;
     std::uint64_t offset_ = 0;
-    std::vector<char> buffer_;
-    std::size_t held_ = 0;   // bytes of a line without its end, at the buffer's start
-    bool skipping_ = false;  // in a line too long to be an event, until its end
+    match::LineBuffer lines_;
     std::unique_ptr<FileWatch> watch_;
 };
 

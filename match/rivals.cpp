@@ -74,6 +74,7 @@ void SetRivals(std::vector<Row>& rows, const std::vector<PairFrags>& pairs,
             rival.emplace();
             rival->name = rows[best.row].name;
             rival->frags = best.frags;
+            rival->place = best.row;
         }
     };
     for (std::size_t r = 0; r < rows.size(); ++r) {

@@ -22,20 +22,43 @@ using match::Match;
 using match::PlayerStats;
 using match::TotalsRow;
 
+std::uint64_t Magnitude(Count number) {
+    return number < 0 ? 0 - static_cast<std::uint64_t>(number) : static_cast<std::uint64_t>(number);
+}
+
 std::size_t Digits(Count number) {
-    std::size_t digits = number < 0 ? 2 : 1;
-    for (Count rest = number < 0 ? -(number / 10) : number / 10; rest != 0; rest /= 10) ++digits;
+    std::uint64_t magnitude = Magnitude(number);
+    // Without a branch below 10000, which holds nearly every count: a table's numbers are as
+    // often one digit long as two.
+    std::size_t digits = (number < 0 ? 2U : 1U) + (magnitude >= 10 ? 1U : 0U) +
+                         (magnitude >= 100 ? 1U : 0U) + (magnitude >= 1000 ? 1U : 0U);
+    for (magnitude /= 10000; magnitude != 0; magnitude /= 10) ++digits;
     return digits;
 }
 
+// "00" to "99", for writing two digits at a time.
+constexpr std::array<char, 200> kDigitPairs = [] {
+    std::array<char, 200> pairs{};
+    for (std::size_t n = 0; n < 100; ++n) {
+        pairs[2 * n] = static_cast<char>('0' + n / 10);
+        pairs[2 * n + 1] = static_cast<char>('0' + n % 10);
+    }
+    return pairs;
+}();
+
 // Writes number so that it ends just before end, and as many bytes before as Digits says.
 void WriteNumberBefore(char* end, Count number) {
-    std::uint64_t magnitude =
-        number < 0 ? 0 - static_cast<std::uint64_t>(number) : static_cast<std::uint64_t>(number);
-    do {
-        *--end = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude != 0);
+    std::uint64_t magnitude = Magnitude(number);
+    for (; magnitude >= 100; magnitude /= 100) {
+        end -= 2;
+        std::memcpy(end, &kDigitPairs[2 * (magnitude % 100)], 2);
+    }
+    if (magnitude >= 10) {
+        end -= 2;
+        std::memcpy(end, &kDigitPairs[2 * magnitude], 2);
+    } else {
+        *--end = static_cast<char>('0' + magnitude);
+    }
     if (number < 0) *--end = '-';
 }
 

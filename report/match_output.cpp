@@ -221,15 +221,6 @@ class RowNames {
     std::deque<std::string> others_;    // rivals without a place: a deque, so that views stay
 };
 
-// A ranking's rows, reusing rows' room from one ranking to the next.
-template <typename Ranked>
-void FillRankingRows(std::vector<RankingRow>& rows, const std::vector<Ranked>& ranked) {
-    rows.clear();
-    for (const Ranked& row : ranked) {
-        rows.push_back(RankingRow::Of(row, static_cast<Count>(rows.size() + 1)));
-    }
-}
-
 // The columns of a ranking as a text table: the cells point at the rows' names and K/Ds, kept
 // here until the table is written.
 class RankingTable {

@@ -63,8 +63,9 @@ class EventReader {
 
   private:
     // What a line came to, kept for a line of the same bytes: logs repeat their lines. A slot
-    // is one cache line, and nearly every line of a log fits. 512 KiB.
-    using Memo = LineMemo<ScoreEvent, 64, 12>;
+    // is one cache line, and nearly every line of a log fits. 1 MiB: at half that, a log of a
+    // few thousand distinct lines already pushes lines out of the two slots of their set.
+    using Memo = LineMemo<ScoreEvent, 64, 13>;
 
     void Line(std::string_view line, std::uint64_t hash, EventBatch& batch);
     static std::uint64_t Hash(std::string_view line) {

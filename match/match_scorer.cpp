@@ -2,6 +2,7 @@
 #include "match/match_scorer.h"
 
 #include <algorithm>
+#include <bit>
 #include <utility>
 
 namespace ostrel::match {
@@ -79,24 +80,26 @@ void MatchScorer::RankInto(Match& shown, bool take) {
     std::vector<std::uint32_t>& place = places_;
     place.resize(players.size());
     for (std::uint32_t r = 0; r < ranked.size(); ++r) place[ranked[r]] = r;
-    // Written without a branch per cell, as many cells are empty as not: each cell is written
-    // to the next free pair, which only a cell with frags then keeps.
-    shown.frags.resize(pairs_ + 1);
-    PairFrags* next = shown.frags.data();
     const std::size_t near = std::min<std::size_t>(players.size(), kNearVictims);
+    std::size_t pairs = far_victims_.size();
+    for (std::size_t killer = 0; killer < near; ++killer) {
+        pairs += static_cast<std::size_t>(std::popcount(fragged_[killer]));
+    }
+    shown.frags.resize(pairs);
+    PairFrags* next = shown.frags.data();
     for (std::size_t killer = 0; killer < near; ++killer) {
         Count* const row = &victims_[killer * kNearVictims];
-        for (std::size_t victim = 0; victim < near; ++victim) {
-            *next = {place[killer], place[victim], row[victim]};
-            next += row[victim] != 0;
+        for (std::uint64_t victims = fragged_[killer]; victims != 0; victims &= victims - 1) {
+            const auto victim = static_cast<std::size_t>(std::countr_zero(victims));
+            *next++ = {place[killer], place[victim], row[victim]};
+            // Taken, the matrix is left all zeros for the next match.
+            if (take) row[victim] = 0;
         }
-        // Taken, the matrix is left all zeros for the next match.
-        if (take) std::fill(row, row + near, 0);
+        if (take) fragged_[killer] = 0;
     }
     for (const auto& [pair, frags] : far_victims_) {
         *next++ = {place[pair >> 32], place[pair & 0xFFFFFFFFU], frags};
     }
-    shown.frags.resize(static_cast<std::size_t>(next - shown.frags.data()));
     shown.players.reserve(players.size());
     for (const std::uint32_t p : ranked) {
         if (take) {
@@ -138,7 +141,6 @@ void MatchScorer::Close() {
     ids_in_match_.clear();
     streaks_.clear();
     far_victims_.clear();
-    pairs_ = 0;
 }
 
 void MatchScorer::Event() {
@@ -179,9 +181,10 @@ void MatchScorer::Kill(std::uint32_t victim, std::uint32_t killer, Weapon weapon
 
 void MatchScorer::CountVictim(std::uint32_t killer, std::uint32_t victim) {
     if (killer < kNearVictims && victim < kNearVictims) {
-        pairs_ += victims_[std::size_t{killer} * kNearVictims + victim]++ == 0;
-    } else if (far_victims_[std::uint64_t{killer} << 32 | victim]++ == 0) {
-        ++pairs_;
+        ++victims_[std::size_t{killer} * kNearVictims + victim];
+        fragged_[killer] |= std::uint64_t{1} << victim;
+    } else {
+        ++far_victims_[std::uint64_t{killer} << 32 | victim];
     }
 }
 

@@ -64,11 +64,13 @@ class MatchScorer {
     std::vector<std::uint32_t> places_;  // by player number: the place in ranked_
     // Who fragged whom among the first kNearVictims players, which is every player of a usual
     // match, in one flat matrix kept from match to match, and the rest by pair, so that memory
-    // follows the frags. Only the rows and columns of the match's players are ever non-zero.
+    // follows the frags. Only the cells of the match's pairs are ever non-zero.
     static constexpr std::uint32_t kNearVictims = 64;
     std::vector<Count> victims_;                            // [killer * kNearVictims + victim]
     std::unordered_map<std::uint64_t, Count> far_victims_;  // killer << 32 | victim: frags
-    std::size_t pairs_ = 0;                                 // pairs with frags in the two
+    // By killer among the first kNearVictims: bit v set when they fragged player v. A match's
+    // pairs are far fewer than the cells of its players: only theirs are looked at.
+    std::vector<std::uint64_t> fragged_ = std::vector<std::uint64_t>(kNearVictims);
 
     // The first date since the last event or match start: it dates the match it lies in if
     // that match has no date yet when its next event comes, else the next match.

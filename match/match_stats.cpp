@@ -42,18 +42,21 @@ void LeavePlayersOut(Match& match, const std::function<bool(const PlayerStats&)>
 }
 
 std::string FormatKillDeath(Count frags, Count deaths) {
+    std::array<char, kKillDeathRoom> text{};
+    return std::string(text.data(), WriteKillDeath(frags, deaths, text.data()));
+}
+
+char* WriteKillDeath(Count frags, Count deaths, char* text) {
     const Count per = deaths > 0 ? deaths : 1;
     // Hundredths, rounded half up, in whole numbers: no floating point to print differently.
     // Every frag is a line of the log, so the products stay far from the type's limit.
     const Count hundredths = (frags * 200 + per) / (per * 2);
-    // Written at once: every table row has one.
-    std::array<char, 32> text{};
-    char* end = std::to_chars(text.data(), text.data() + text.size() - 3, hundredths / 100).ptr;
+    char* end = std::to_chars(text, text + kKillDeathRoom - 3, hundredths / 100).ptr;
     const Count rest = hundredths % 100;
     end[0] = '.';
     end[1] = static_cast<char>('0' + rest / 10);
     end[2] = static_cast<char>('0' + rest % 10);
-    return std::string(text.data(), end + 3);
+    return end + 3;
 }
 
 }  // namespace ostrel::match

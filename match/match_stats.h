@@ -24,8 +24,13 @@ using Count = std::int64_t;
 // A player's rival: the player who fragged them most (their nemesis) or whom they fragged most
 // (their favourite victim), with those frags.
 struct Rival {
+    static constexpr std::uint32_t kNoPlace = 0xFFFFFFFFU;
+
     std::string name;  // bytes, as in the log
     Count frags = 0;
+    // Where the rival stands in the same ranking (Match::players, the ranked totals), so that
+    // an output can show the name as it showed that row's; kNoPlace where not known.
+    std::uint32_t place = kNoPlace;
 };
 
 // One player in one match.
@@ -50,6 +55,10 @@ std::optional<Weapon> FavouriteWeapon(const PlayerStats& player);
 // Kills per death with two decimals, "1.50"; without deaths the frags themselves, "7.00", as
 // if the player had died once.
 std::string FormatKillDeath(Count frags, Count deaths);
+
+// The same written at text, which has room for kKillDeathRoom bytes; returns its end.
+inline constexpr std::size_t kKillDeathRoom = 32;
+char* WriteKillDeath(Count frags, Count deaths, char* text);
 
 // Frags of one player of a match on another, by their places in Match::players.
 struct PairFrags {

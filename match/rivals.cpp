@@ -32,20 +32,19 @@ void SetRivals(std::vector<Row>& rows, const std::vector<PairFrags>& pairs,
                std::vector<Best>& nemesis, std::vector<Best>& victim,
                std::vector<std::uint64_t>& keys) {
     const std::size_t count = rows.size();
-    const bool keyed = std::all_of(pairs.begin(), pairs.end(), [](const PairFrags& pair) {
-        return static_cast<std::uint64_t>(pair.frags) >> 32 == 0;
-    });
-    if (keyed) {
-        // The most of a row's keys, without a branch: which pair wins is as hard to foretell
-        // as the frags. The victims' keys first, then the nemeses'.
-        keys.assign(2 * count, 0);
-        for (const PairFrags& pair : pairs) {
-            if (pair.killer == pair.victim) continue;
-            std::uint64_t& victim_key = keys[pair.killer];
-            victim_key = std::max(victim_key, Key(pair.frags, pair.victim));
-            std::uint64_t& nemesis_key = keys[count + pair.victim];
-            nemesis_key = std::max(nemesis_key, Key(pair.frags, pair.killer));
-        }
+    // The most of a row's keys, without a branch: which pair wins is as hard to foretell as the
+    // frags. The victims' keys first, then the nemeses'.
+    keys.assign(2 * count, 0);
+    std::uint64_t wide = 0;  // frags beyond what a key holds: then the keys are not used
+    for (const PairFrags& pair : pairs) {
+        if (pair.killer == pair.victim) continue;
+        wide |= static_cast<std::uint64_t>(pair.frags) >> 32;
+        std::uint64_t& victim_key = keys[pair.killer];
+        victim_key = std::max(victim_key, Key(pair.frags, pair.victim));
+        std::uint64_t& nemesis_key = keys[count + pair.victim];
+        nemesis_key = std::max(nemesis_key, Key(pair.frags, pair.killer));
+    }
+    if (wide == 0) {
         victim.resize(count);
         nemesis.resize(count);
         for (std::size_t r = 0; r < count; ++r) {
@@ -74,6 +73,7 @@ void SetRivals(std::vector<Row>& rows, const std::vector<PairFrags>& pairs,
             rival.emplace();
             rival->name = rows[best.row].name;
             rival->frags = best.frags;
+            rival->place = best.row;
         }
     };
     for (std::size_t r = 0; r < rows.size(); ++r) {
@@ -86,12 +86,14 @@ void SetRivals(std::vector<Row>& rows, const std::vector<PairFrags>& pairs,
 
 void RivalCounts::Add(Match& match, const std::vector<std::uint32_t>& ids) {
     SetRivals(match.players, match.frags, nemesis_, victim_, keys_);
+    // Room for the rows of the match's near ids at once.
+    std::size_t rows = 0;
+    for (const std::uint32_t id : ids) rows = std::max<std::size_t>(rows, id < kNear ? id + 1 : 0);
+    if (near_.size() < rows * kNear) near_.resize(rows * kNear, 0);
     for (const PairFrags& pair : match.frags) {
         const std::uint32_t killer = ids[pair.killer];
         const std::uint32_t victim = ids[pair.victim];
         if (killer < kNear && victim < kNear) {
-            const std::size_t room = (killer + std::size_t{1}) * kNear;
-            if (near_.size() < room) near_.resize(room, 0);
             near_[killer * kNear + victim] += pair.frags;
         } else {
             far_[std::uint64_t{killer} << 32 | victim] += pair.frags;

@@ -22,47 +22,74 @@ using match::Match;
 using match::PlayerStats;
 using match::TotalsRow;
 
+std::uint64_t Magnitude(Count number) {
+    return number < 0 ? 0 - static_cast<std::uint64_t>(number) : static_cast<std::uint64_t>(number);
+}
+
 std::size_t Digits(Count number) {
-    std::size_t digits = number < 0 ? 2 : 1;
-    for (Count rest = number < 0 ? -(number / 10) : number / 10; rest != 0; rest /= 10) ++digits;
+    std::uint64_t magnitude = Magnitude(number);
+    // Without a branch below 10000, which holds nearly every count: a table's numbers are as
+    // often one digit long as two.
+    std::size_t digits = (number < 0 ? 2U : 1U) + (magnitude >= 10 ? 1U : 0U) +
+                         (magnitude >= 100 ? 1U : 0U) + (magnitude >= 1000 ? 1U : 0U);
+    for (magnitude /= 10000; magnitude != 0; magnitude /= 10) ++digits;
     return digits;
 }
 
+// "00" to "99", for writing two digits at a time.
+constexpr std::array<char, 200> kDigitPairs = [] {
+    std::array<char, 200> pairs{};
+    for (std::size_t n = 0; n < 100; ++n) {
+        pairs[2 * n] = static_cast<char>('0' + n / 10);
+        pairs[2 * n + 1] = static_cast<char>('0' + n % 10);
+    }
+    return pairs;
+}();
+
 // Writes number so that it ends just before end, and as many bytes before as Digits says.
 void WriteNumberBefore(char* end, Count number) {
-    std::uint64_t magnitude =
-        number < 0 ? 0 - static_cast<std::uint64_t>(number) : static_cast<std::uint64_t>(number);
-    do {
-        *--end = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude != 0);
+    std::uint64_t magnitude = Magnitude(number);
+    for (; magnitude >= 100; magnitude /= 100) {
+        end -= 2;
+        std::memcpy(end, &kDigitPairs[2 * (magnitude % 100)], 2);
+    }
+    if (magnitude >= 10) {
+        end -= 2;
+        std::memcpy(end, &kDigitPairs[2 * magnitude], 2);
+    } else {
+        *--end = static_cast<char>('0' + magnitude);
+    }
     if (number < 0) *--end = '-';
 }
 
 // A cell of a text table: a number, or a text with the room it takes on screen. Words are
 // left-aligned, numbers and texts that stand for numbers right-aligned.
 struct Cell {
+    enum class Kind : std::uint8_t { Number, Text, Words, CountedWords };
+
     Count number = 0;
     std::string_view text;
-    std::size_t width = 0;  // with the count after the words
-    bool is_number = true;
-    bool left = false;
-    bool counted = false;  // words with number after them: "Ann (3)"
+    std::size_t width = 0;  // on screen, with the count after the words
+    std::size_t bytes = 0;  // in the output
+    Kind kind = Kind::Number;
 
-    static Cell Number(Count value) { return {value, {}, Digits(value), true, false, false}; }
-    static Cell Words(std::string_view words, std::size_t width) {
-        return {0, words, width, false, true, false};
+    static Cell Number(Count value) {
+        const std::size_t digits = Digits(value);
+        return {value, {}, digits, digits, Kind::Number};
     }
+    static Cell Words(std::string_view words, std::size_t width) {
+        return {0, words, width, words.size(), Kind::Words};
+    }
+    // "Ann (3)".
     static Cell CountedWords(std::string_view words, std::size_t width, Count count) {
-        return {count, words, width + Digits(count) + 3, false, true, true};
+        const std::size_t count_bytes = Digits(count) + 3;
+        return {count, words, width + count_bytes, words.size() + count_bytes, Kind::CountedWords};
     }
     static Cell NumberText(std::string_view text) {
-        return {0, text, text.size(), false, false, false};
+        return {0, text, text.size(), text.size(), Kind::Text};
     }
-    // The bytes the cell takes beyond its width on screen.
-    std::size_t Extra() const {
-        return is_number ? 0 : text.size() + (counted ? Digits(number) + 3 : 0) - width;
-    }
+
+    bool left() const { return kind == Kind::Words || kind == Kind::CountedWords; }
 };
 
 // A table whose words are left-aligned and numbers right-aligned, two spaces apart, without
@@ -76,21 +103,24 @@ class TextTable {
 
     void AppendTo(std::string& out) {
         const std::size_t columns = header_.size();
-        widths_.assign(columns, 0);
-        for (std::size_t c = 0; c < columns; ++c) widths_[c] = header_[c].size();
-        // Row by row and column by column: a cell's column is never worked out by a division.
         const std::size_t rows = cells_.size() / columns;
+        widths_.resize(columns);
+        std::size_t* const widths = widths_.data();
+        for (std::size_t c = 0; c < columns; ++c) widths[c] = header_[c].size();
+        // Row by row and column by column: a cell's column is never worked out by a division.
+        std::size_t extra = 0;  // bytes of the cells beyond their widths on screen
+        const Cell* cell = cells_.data();
         for (std::size_t row = 0; row < rows; ++row) {
-            const Cell* cells = &cells_[row * columns];
-            for (std::size_t c = 0; c < columns; ++c) {
-                widths_[c] = std::max(widths_[c], cells[c].width);
+            for (std::size_t c = 0; c < columns; ++c, ++cell) {
+                widths[c] = std::max(widths[c], cell->width);
+                extra += cell->bytes - cell->width;
             }
         }
         const std::size_t start = out.size();
         for (std::size_t c = 0; c < columns; ++c) {
             if (c > 0) out += "  ";
             // Titles sit over their cells: right over numbers, left over words.
-            const bool words = !cells_.empty() && cells_[c].left;
+            const bool words = !cells_.empty() && cells_[c].left();
             const std::size_t pad = widths_[c] - header_[c].size();
             if (!words) out.append(pad, ' ');
             out += header_[c];
@@ -102,47 +132,51 @@ class TextTable {
         // takes its columns' widths, the two spaces between them and its line end, and the
         // bytes of its texts beyond their width on screen.
         std::size_t row_room = 2 * columns - 1;
-        for (std::size_t c = 0; c < columns; ++c) row_room += widths_[c];
-        std::size_t room = rows * row_room;
-        for (const Cell& cell : cells_) room += cell.Extra();
+        for (std::size_t c = 0; c < columns; ++c) row_room += widths[c];
         // Filled with spaces first: the padding and the gaps between cells are then there.
         const std::size_t filled = out.size();
-        out.resize(filled + room, ' ');
+        out.resize(filled + rows * row_room + extra, ' ');
         char* to = out.data() + filled;
+        cell = cells_.data();
+        const std::size_t last = columns - 1;
         for (std::size_t row = 0; row < rows; ++row) {
-            const Cell* cells = &cells_[row * columns];
-            for (std::size_t c = 0; c < columns; ++c) {
-                const Cell& cell = cells[c];
-                const std::size_t width = widths_[c];
-                const bool last = c + 1 == columns;
-                if (cell.is_number) {
-                    WriteNumberBefore(to + width, cell.number);
-                    to += width;
-                } else {
-                    const std::size_t pad = width - cell.width;
-                    std::memcpy(cell.left ? to : to + pad, cell.text.data(), cell.text.size());
-                    to += cell.left ? cell.text.size() : pad + cell.text.size();
-                    if (cell.counted) {
-                        // " (3)": the space is there already.
-                        to[1] = '(';
-                        const std::size_t digits = Digits(cell.number);
-                        WriteNumberBefore(to + 2 + digits, cell.number);
-                        to[2 + digits] = ')';
-                        to += 3 + digits;
-                    }
-                    to += cell.left && !last ? pad : 0;
-                }
-                to += last ? 0 : 2;
+            for (std::size_t c = 0; c < last; ++c, ++cell) {
+                Write(*cell, to, widths[c]);
+                to += widths[c] + (cell->bytes - cell->width) + 2;
             }
+            // The last cell without the padding after words.
+            Write(*cell, to, widths[last]);
+            to += (cell->left() ? 0 : widths[last] - cell->width) + cell->bytes;
+            ++cell;
             *to++ = '\n';
         }
         out.resize(static_cast<std::size_t>(to - out.data()));
     }
 
   private:
+    // Writes cell in its column of width from to on, where spaces are already.
+    static void Write(const Cell& cell, char* to, std::size_t width) {
+        char* const at = cell.left() ? to : to + (width - cell.width);
+        switch (cell.kind) {
+            case Cell::Kind::Number:
+                WriteNumberBefore(at + cell.bytes, cell.number);
+                break;
+            case Cell::Kind::CountedWords:
+                // " (3)": the space is there already.
+                at[cell.text.size() + 1] = '(';
+                WriteNumberBefore(at + cell.bytes - 1, cell.number);
+                at[cell.bytes - 1] = ')';
+                [[fallthrough]];
+            case Cell::Kind::Text:
+            case Cell::Kind::Words:
+                std::memcpy(at, cell.text.data(), cell.text.size());
+                break;
+        }
+    }
+
     std::vector<std::string_view> header_;
     std::vector<Cell> cells_;
-    std::vector<std::size_t> widths_;
+    std::vector<std::size_t> widths_;  // by column
 };
 
 // The width of a name as ShownName shows it: a name shown as its own bytes is printable ASCII,
@@ -151,39 +185,70 @@ std::size_t NameWidth(const std::string& bytes, std::string_view shown) {
     return shown.data() == bytes.data() ? shown.size() : Width(shown);
 }
 
-// The columns of a ranking as a text table: each row's cells point at its name and its K/D,
-// kept here until the table is written.
+// A name as shown, with the room it takes on screen.
+struct ShownRowName {
+    std::string_view text;
+    std::size_t width = 0;
+};
+
+// The names of a ranking's rows as shown, each made once: a rival's cell shows its row's
+// (Rival::place). The texts live until the next Set.
+class RowNames {
+  public:
+    void Set(const std::vector<RankingRow>& rows) {
+        // Grown first: the views then point at strings that stay put.
+        if (scratch_.size() < rows.size()) scratch_.resize(rows.size());
+        names_.resize(rows.size());
+        for (std::size_t r = 0; r < rows.size(); ++r) names_[r] = Made(*rows[r].name, scratch_[r]);
+        others_.clear();
+    }
+
+    const ShownRowName& operator[](std::size_t row) const { return names_[row]; }
+
+    ShownRowName Of(const match::Rival& rival) {
+        if (rival.place < names_.size()) return names_[rival.place];
+        return Made(rival.name, others_.emplace_back());
+    }
+
+  private:
+    static ShownRowName Made(const std::string& bytes, std::string& scratch) {
+        const std::string_view text = ShownName(bytes, scratch);
+        return {text, NameWidth(bytes, text)};
+    }
+
+    std::vector<ShownRowName> names_;
+    std::vector<std::string> scratch_;  // a row's shown name where it differs from its bytes
+    std::deque<std::string> others_;    // rivals without a place: a deque, so that views stay
+};
+
+// The columns of a ranking as a text table: the cells point at the rows' names and K/Ds, kept
+// here until the table is written.
 class RankingTable {
   public:
     explicit RankingTable(bool totals) : columns_(ColumnsOf(kInText, totals)), table_(Titles()) {}
 
-    void Clear() {
+    void Set(const std::vector<RankingRow>& rows) {
         table_.Clear();
-        rows_ = 0;
+        names_.Set(rows);
+        kill_death_.resize(rows.size());
+        for (std::size_t r = 0; r < rows.size(); ++r) Add(rows[r], r);
     }
 
-    void Add(const RankingRow& row) {
-        if (rows_ == names_.size()) {
-            names_.emplace_back();
-            kill_death_.emplace_back();
-            rivals_.emplace_back();
-            rivals_.emplace_back();
-        }
-        std::string& scratch = names_[rows_];
-        std::string& kill_death = kill_death_[rows_];
-        std::string* rival_text = &rivals_[2 * rows_];
-        ++rows_;
+    void AppendTo(std::string& out) { table_.AppendTo(out); }
+
+  private:
+    void Add(const RankingRow& row, std::size_t r) {
         for (const RankingColumn& column : columns_) {
             switch (column.stat) {
-                case Stat::Name: {
-                    const std::string_view name = ShownName(*row.name, scratch);
-                    table_.Add(Cell::Words(name, NameWidth(*row.name, name)));
+                case Stat::Name:
+                    table_.Add(Cell::Words(names_[r].text, names_[r].width));
+                    break;
+                case Stat::KillDeath: {
+                    char* text = kill_death_[r].data();
+                    const char* end = match::WriteKillDeath(row.frags, row.deaths, text);
+                    table_.Add(Cell::NumberText({text, static_cast<std::size_t>(end - text)}));
                     break;
                 }
-                case Stat::KillDeath:
-                    kill_death = KillDeathText(row);
-                    table_.Add(Cell::NumberText(kill_death));
-                    break;
                 case Stat::Favourite: {
                     const std::string_view weapon =
                         row.favourite ? match::WeaponKey(*row.favourite) : "-";
@@ -191,27 +256,20 @@ class RankingTable {
                     break;
                 }
                 case Stat::Nemesis:
-                case Stat::Victim: {
-                    const match::Rival* rival = RivalOf(row, column.stat);
-                    if (rival != nullptr) {
-                        const std::string_view name = ShownName(rival->name, *rival_text);
-                        table_.Add(
-                            Cell::CountedWords(name, NameWidth(rival->name, name), rival->frags));
+                case Stat::Victim:
+                    if (const match::Rival* rival = RivalOf(row, column.stat)) {
+                        const ShownRowName name = names_.Of(*rival);
+                        table_.Add(Cell::CountedWords(name.text, name.width, rival->frags));
                     } else {
                         table_.Add(Cell::Words("-", 1));
                     }
-                    ++rival_text;
                     break;
-                }
                 default:
                     table_.Add(Cell::Number(CountOf(row, column.stat)));
             }
         }
     }
 
-    void AppendTo(std::string& out) { table_.AppendTo(out); }
-
-  private:
     std::vector<std::string_view> Titles() const {
         std::vector<std::string_view> titles;
         for (const RankingColumn& column : columns_) titles.push_back(column.title);
@@ -220,12 +278,8 @@ class RankingTable {
 
     std::vector<RankingColumn> columns_;
     TextTable table_;
-    // A name's shown text where it differs from its bytes, a K/D and two rivals' names, per row:
-    // a deque, so that the cells' views stay put while rows are added.
-    std::deque<std::string> names_;
-    std::deque<std::string> kill_death_;
-    std::deque<std::string> rivals_;
-    std::size_t rows_ = 0;
+    RowNames names_;
+    std::vector<std::array<char, match::kKillDeathRoom>> kill_death_;  // by row
 };
 
 // The records as a table of their own.
@@ -258,11 +312,8 @@ class TextWriter final : public MatchWriter {
         ++matches_;
         std::string out = label_(match.file) + ": map " + MapText(match) + ", " +
                           (match.started ? "started " + *match.started : "start unknown") + "\n";
-        table_.Clear();
-        Count rank = 0;
-        for (const PlayerStats& player : match.players) {
-            table_.Add(RankingRow::Of(player, ++rank));
-        }
+        FillRankingRows(rows_, match.players);
+        table_.Set(rows_);
         table_.AppendTo(out);
         out += '\n';
         return out;
@@ -273,7 +324,7 @@ class TextWriter final : public MatchWriter {
         std::string out =
             "Totals over " + std::to_string(matches_) + (matches_ == 1 ? " match\n" : " matches\n");
         RankingTable table(true);
-        for (const RankingRow& row : RankingRows(totals)) table.Add(row);
+        table.Set(RankingRows(totals));
         table.AppendTo(out);
         if (!records.empty()) AppendRecords(out, records);
         return out;
@@ -282,6 +333,7 @@ class TextWriter final : public MatchWriter {
   private:
     FileLabel label_{FileLabel::Place::Terminal};
     RankingTable table_{false};
+    std::vector<RankingRow> rows_;
     std::size_t matches_ = 0;
 };
 
@@ -313,18 +365,19 @@ class CsvWriter final : public MatchWriter {
         AppendCsvText(head, ShownName(match.map));
         head += ',';
         AppendCsvText(head, match.started.value_or(""));
-        std::string scratch;
-        Count rank = 0;
-        for (const PlayerStats& player : match.players) {
-            const RankingRow row = RankingRow::Of(player, ++rank);
+        FillRankingRows(rows_, match.players);
+        names_.Set(rows_);
+        for (std::size_t r = 0; r < rows_.size(); ++r) {
+            const RankingRow& row = rows_[r];
+            const PlayerStats& player = match.players[r];
             out += head;
             for (const RankingColumn& column : columns_) {
                 out += ',';
                 if (column.stat == Stat::Name) {
-                    AppendCsvText(out, ShownName(player.name, scratch));
+                    AppendCsvText(out, names_[r].text);
                 } else if (column.stat == Stat::Nemesis || column.stat == Stat::Victim) {
                     const match::Rival* rival = RivalOf(row, column.stat);
-                    if (rival != nullptr) AppendCsvText(out, ShownName(rival->name, scratch));
+                    if (rival != nullptr) AppendCsvText(out, names_.Of(*rival).text);
                 } else {
                     AppendNumber(out, CountOf(row, column.stat));
                 }
@@ -345,6 +398,8 @@ class CsvWriter final : public MatchWriter {
   private:
     FileLabel label_;
     std::vector<RankingColumn> columns_ = ColumnsOf(kInCsv, false);
+    std::vector<RankingRow> rows_;
+    RowNames names_;
     bool header_written_ = false;
 };
 

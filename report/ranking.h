@@ -97,14 +97,22 @@ struct RankingRow {
     static RankingRow Of(const match::TotalsRow& row, match::Count rank);
 };
 
-// A ranking's rows, ranked as given (players or totals rows), numbered from 1.
+// A ranking's rows, ranked as given (players or totals rows), numbered from 1, into rows: its
+// room is kept from one ranking to the next.
+template <typename Ranked>
+void FillRankingRows(std::vector<RankingRow>& rows, const std::vector<Ranked>& ranked) {
+    rows.clear();
+    for (const Ranked& row : ranked) {
+        rows.push_back(RankingRow::Of(row, static_cast<match::Count>(rows.size() + 1)));
+    }
+}
+
+// The same as a new vector.
 template <typename Ranked>
 std::vector<RankingRow> RankingRows(const std::vector<Ranked>& ranked) {
     std::vector<RankingRow> rows;
     rows.reserve(ranked.size());
-    for (const Ranked& row : ranked) {
-        rows.push_back(RankingRow::Of(row, static_cast<match::Count>(rows.size() + 1)));
-    }
+    FillRankingRows(rows, ranked);
     return rows;
 }
 

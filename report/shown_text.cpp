@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "report/shown_text.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 
@@ -80,9 +81,14 @@ void AppendNumber(std::string& out, std::int64_t number) {
 }
 
 void AppendCsvText(std::string& out, std::string_view text) {
-    const bool formula =
-        !text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos;
-    if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
+    const char first = text.empty() ? '\0' : text.front();
+    const bool formula = first == '=' || first == '+' || first == '-' || first == '@' ||
+                         first == '\t' || first == '\r';
+    // One look at each byte: find_first_of would search the four bytes for each of the text's.
+    const bool quoted = std::any_of(text.begin(), text.end(), [](char c) {
+        return c == ',' || c == '"' || c == '\r' || c == '\n';
+    });
+    if (!quoted) {
         if (formula) out += '\'';
         out += text;
         return;

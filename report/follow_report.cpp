@@ -23,7 +23,7 @@ void FollowReport::Afresh() {
     messages_.ShowMessage(options_.file_label + ": the log starts again; its matches follow",
                           kInfoTitle, MessageIcon::Information);
     if (html()) {
-        pieces_.clear();
+        pieces_ = PageMatches();
         page_behind_ = true;
         return;
     }
@@ -43,7 +43,7 @@ void FollowReport::Add(match::Match&& match) {
     ++found_;
     if (!summary_.Add(match)) return;
     if (html()) {
-        pieces_.push_back(MakePageMatch(match, pieces_.size(), false));
+        pieces_.Add(match);
         page_behind_ = true;
         return;
     }
@@ -106,13 +106,11 @@ bool FollowReport::WritePage(bool reloads) {
     page_behind_ = false;
     match::MatchSummary with_open = summary_;
     const std::optional<match::Match> open = OpenShown(with_open);
-    std::optional<PageMatch> open_piece;
-    if (open) open_piece = MakePageMatch(*open, pieces_.size(), true);
     OutputFile page(options_.page);
     bool written = page.Begin();
     if (written) {
         std::FILE* stream = page.stream();
-        WriteFollowedMatchHtml(pieces_, open_piece ? &*open_piece : nullptr, with_open.Totals(),
+        WriteFollowedMatchHtml(pieces_, open ? &*open : nullptr, with_open.Totals(),
                                with_open.Records(), reloads, [stream](std::string_view piece) {
                                    std::fwrite(piece.data(), 1, piece.size(), stream);
                                });

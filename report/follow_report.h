@@ -85,8 +85,8 @@ class FollowReport final : public FollowTarget, public match::MatchSink {
     std::size_t open_lines_ = 0;  // lines of the open match's table on the terminal
 
     // The page.
-    std::vector<PageMatch> pieces_;  // of the finished matches shown
-    bool page_behind_ = true;        // the page lacks news
+    PageMatches pieces_;       // the finished matches shown
+    bool page_behind_ = true;  // the page lacks news
     std::optional<Clock::time_point> written_;
 };
 

@@ -74,7 +74,10 @@ bool LogFollower::Wait(std::chrono::milliseconds timeout) {
 }
 
 void LogFollower::Finish() {
-    if (!skipping_ && held_ > 0) target_.Line(std::string_view(buffer_.data(), held_));
+    if (!skipping_ && held_ > 0) {
+        target_.Line(std::string_view(buffer_.data(), held_));
+        target_.EndOfChunk();
+    }
     held_ = 0;
 }
 
@@ -108,6 +111,7 @@ void LogFollower::Cut(std::size_t have) {
             start = end + 1;
         }
     }
+    target_.EndOfChunk();
     const std::size_t rest = have - start;
     if (skipping_ || rest > kLongestLine) {
         skipping_ = true;

@@ -107,6 +107,10 @@ class FollowTest : public ::testing::Test {
             test->text_report_->Line(line);
             test->page_report_->Line(line);
         }
+        void EndOfChunk() override {
+            test->text_report_->EndOfChunk();
+            test->page_report_->EndOfChunk();
+        }
         void CaughtUp() override {
             test->text_report_->CaughtUp();
             test->page_report_->CaughtUp();

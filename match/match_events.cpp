@@ -30,6 +30,10 @@ void EventReader::LineAhead(std::string_view line, EventBatch& batch) {
     ahead_hash_ = hash;
 }
 
+void EventReader::Prefetch(std::string_view line) const {
+    if (memo_.enabled()) memo_.Prefetch(Hash(line));
+}
+
 void EventReader::Flush(EventBatch& batch) {
     if (ahead_.empty()) return;
     Line(ahead_, ahead_hash_, batch);

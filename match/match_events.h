@@ -60,6 +60,9 @@ class EventReader {
     void LineAhead(std::string_view line, EventBatch& batch);
     // Reads the line that LineAhead keeps back.
     void Flush(EventBatch& batch);
+    // Starts fetching what earlier lines came to for a line that Line reads soon after: a
+    // reader that wakes now and then for a few lines finds little of the memo in the caches.
+    void Prefetch(std::string_view line) const;
 
   private:
     // What a line came to, kept for a line of the same bytes: logs repeat their lines. A slot

@@ -13,17 +13,21 @@ FollowReport::FollowReport(FollowOptions options, MessageSink& messages)
     : options_(std::move(options)),
       messages_(messages),
       scorer_(std::make_unique<match::MatchScorer>(options_.file_label, *this)),
+      reader_(std::make_unique<match::EventReader>()),
       summary_(options_.hide),
       text_writer_(MakeMatchTextWriter()) {}
 
 void FollowReport::Afresh() {
     scorer_ = std::make_unique<match::MatchScorer>(options_.file_label, *this);
+    reader_ = std::make_unique<match::EventReader>();
+    batch_.clear();
+    held_ahead_ = 0;
     summary_ = match::MatchSummary(options_.hide);
     found_ = 0;
     messages_.ShowMessage(options_.file_label + ": the log starts again; its matches follow",
                           kInfoTitle, MessageIcon::Information);
     if (html()) {
-        pieces_.clear();
+        pieces_ = PageMatches();
         page_behind_ = true;
         return;
     }
@@ -39,11 +43,31 @@ void FollowReport::Afresh() {
     }
 }
 
+void FollowReport::Line(std::string_view line) {
+    reader_->Prefetch(line);
+    if (held_ahead_ == kAhead) {
+        reader_->Line(ahead_[first_ahead_], batch_);
+        ahead_[first_ahead_] = line;
+        first_ahead_ = (first_ahead_ + 1) % kAhead;
+    } else {
+        ahead_[(first_ahead_ + held_ahead_++) % kAhead] = line;
+    }
+}
+
+void FollowReport::EndOfChunk() {
+    for (; held_ahead_ > 0; --held_ahead_) {
+        reader_->Line(ahead_[first_ahead_], batch_);
+        first_ahead_ = (first_ahead_ + 1) % kAhead;
+    }
+    scorer_->Apply(batch_);
+    batch_.clear();
+}
+
 void FollowReport::Add(match::Match&& match) {
     ++found_;
     if (!summary_.Add(match)) return;
     if (html()) {
-        pieces_.push_back(MakePageMatch(match, pieces_.size(), false));
+        pieces_.Add(match);
         page_behind_ = true;
         return;
     }
@@ -106,13 +130,11 @@ bool FollowReport::WritePage(bool reloads) {
     page_behind_ = false;
     match::MatchSummary with_open = summary_;
     const std::optional<match::Match> open = OpenShown(with_open);
-    std::optional<PageMatch> open_piece;
-    if (open) open_piece = MakePageMatch(*open, pieces_.size(), true);
     OutputFile page(options_.page);
     bool written = page.Begin();
     if (written) {
         std::FILE* stream = page.stream();
-        WriteFollowedMatchHtml(pieces_, open_piece ? &*open_piece : nullptr, with_open.Totals(),
+        WriteFollowedMatchHtml(pieces_, open ? &*open : nullptr, with_open.Totals(),
                                with_open.Records(), reloads, [stream](std::string_view piece) {
                                    std::fwrite(piece.data(), 1, piece.size(), stream);
                                });

@@ -7,6 +7,7 @@
 // once and kept, so that a page costs the open match, the totals and the records.
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <cstddef>
 #include <cstdio>
@@ -18,6 +19,7 @@
 
 #include "analysis/messages.h"
 #include "match/match_analysis.h"
+#include "match/match_events.h"
 #include "match/match_scorer.h"
 #include "report/log_follower.h"
 #include "report/match_html.h"
@@ -45,7 +47,8 @@ class FollowReport final : public FollowTarget, public match::MatchSink {
     FollowReport(FollowOptions options, MessageSink& messages);
 
     void Afresh() override;
-    void Line(std::string_view line) override { scorer_->Line(line); }
+    void Line(std::string_view line) override;
+    void EndOfChunk() override;
     void CaughtUp() override;
 
     void Add(match::Match&& match) override;
@@ -76,6 +79,13 @@ class FollowReport final : public FollowTarget, public match::MatchSink {
     FollowOptions options_;
     MessageSink& messages_;
     std::unique_ptr<match::MatchScorer> scorer_;
+    // A line is read kAhead lines after it came, its memo slot fetched meanwhile.
+    std::unique_ptr<match::EventReader> reader_;
+    match::EventBatch batch_;
+    static constexpr std::size_t kAhead = 16;
+    std::array<std::string_view, kAhead> ahead_;  // a ring
+    std::size_t first_ahead_ = 0;
+    std::size_t held_ahead_ = 0;
     match::MatchSummary summary_;
     std::size_t found_ = 0;
     bool failed_ = false;  // a write failed
@@ -85,8 +95,8 @@ class FollowReport final : public FollowTarget, public match::MatchSink {
     std::size_t open_lines_ = 0;  // lines of the open match's table on the terminal
 
     // The page.
-    std::vector<PageMatch> pieces_;  // of the finished matches shown
-    bool page_behind_ = true;        // the page lacks news
+    PageMatches pieces_;       // the finished matches shown
+    bool page_behind_ = true;  // the page lacks news
     std::optional<Clock::time_point> written_;
 };
 

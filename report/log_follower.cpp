@@ -71,6 +71,7 @@ bool LogFollower::Wait(std::chrono::milliseconds timeout) {
 
 void LogFollower::Finish() {
     lines_.Finish([this](std::string_view line) { target_.Line(line); });
+    target_.EndOfChunk();
 }
 
 bool LogFollower::ReadNew() {
@@ -83,6 +84,7 @@ bool LogFollower::ReadNew() {
         offset_ += got;
         lines_.Filled(got);
         lines_.Cut([this](std::string_view line) { target_.Line(line); });
+        target_.EndOfChunk();
     }
 }
 

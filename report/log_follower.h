@@ -24,8 +24,12 @@ class FollowTarget {
     virtual ~FollowTarget() = default;
     // The log starts again: what came before is no longer in it.
     virtual void Afresh() = 0;
-    // The next line, without its end. kReadSlack bytes after it are readable.
+    // The next line, without its end. kReadSlack bytes after it are readable, until the next
+    // EndOfChunk.
     virtual void Line(std::string_view line) = 0;
+    // The lines since the last call were cut from one chunk of the file, whose bytes are reused
+    // after this: a target that holds lines back reads them now.
+    virtual void EndOfChunk() = 0;
     // The lines of one read have all come; more may follow later.
     virtual void CaughtUp() = 0;
 };

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // HTML by construction: Markup is text that is markup, and only a string literal of the
-// program, a number or EscapeHtml makes it. A text from outside (a name, a path) can reach a
-// page only through the escaper: passing it where markup is wanted does not compile.
+// program, a number or the escaper (EscapeHtml, AppendEscaped) makes it. A text from outside (a
+// name, a path) can reach a page only through the escaper: passing it where markup is wanted
+// does not compile.
 #pragma once
 
 #include <cstddef>
@@ -26,23 +27,33 @@ class Markup {
         text_ += more.text_;
         return *this;
     }
+    // A literal is appended as it is, without a Markup of its own on the way.
+    template <std::size_t N>
+    Markup& operator+=(const char (&literal)[N]) {
+        text_.append(literal, N - 1);
+        return *this;
+    }
     friend Markup operator+(Markup left, const Markup& right) {
         left += right;
         return left;
     }
+    template <std::size_t N>
+    friend Markup operator+(Markup left, const char (&literal)[N]) {
+        left += literal;
+        return left;
+    }
+
+    // Appends a number, or a text escaped as EscapeHtml escapes it, without a Markup between.
+    Markup& AppendNumber(std::int64_t value);
+    Markup& AppendEscaped(std::string_view utf8);
+    void reserve(std::size_t size) { text_.reserve(size); }
+    void clear() { text_.clear(); }
 
     bool empty() const { return text_.empty(); }
     const std::string& str() const { return text_; }
     std::string Release() && { return std::move(text_); }
 
   private:
-    friend Markup EscapeHtml(std::string_view utf8);
-    static Markup Made(std::string text) {
-        Markup markup;
-        markup.text_ = std::move(text);
-        return markup;
-    }
-
     std::string text_;
 };
 

@@ -44,6 +44,44 @@ Markup Css(Rgb rgb) {
     return "rgb(" + RgbValues(rgb) + ")";
 }
 
+// A table's column heads; a number column's cells are right-aligned.
+struct Column {
+    std::string_view title;
+    bool number;
+};
+
+constexpr std::array<Column, 4> kWeaponColumns = {
+    {{"Name", false}, {"Frags", true}, {"By weapon", false}, {"Counts", false}}};
+constexpr std::array<Column, 5> kRecordColumns = {
+    {{"Record", false}, {"Count", true}, {"Name", false}, {"Map", false}, {"File", false}}};
+
+std::vector<Column> PageColumns(bool totals) {
+    std::vector<Column> columns;
+    for (const RankingColumn& column : ColumnsOf(kInPage, totals)) {
+        columns.push_back({column.title, column.number});
+    }
+    return columns;
+}
+
+// The selectors of a table's number cells, by their place in the row: the cells carry no class
+// of their own. The head's cells keep theirs (num), which the sort script reads.
+template <typename Columns>
+void AppendNumberCells(Markup& css, std::string_view table, const Columns& columns) {
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        if (!columns[i].number) continue;
+        css += ",.";
+        css.AppendEscaped(table);
+        css += " td:nth-child(";
+        css.AppendNumber(static_cast<Count>(i + 1));
+        css += ")";
+    }
+}
+
+// A weapon's bars and keys take its colour from its class, w and its index.
+Markup WeaponClass(std::size_t w) {
+    return "w" + Number(static_cast<Count>(w));
+}
+
 Markup StyleSheet() {
     const Palette& p = kPalette;
     Markup css = ":root{color-scheme:dark;--form:" + Css(p.ColorFormBack) +
@@ -70,7 +108,13 @@ thead th{background:var(--head);color:var(--text);font-weight:bold}
 tbody tr:nth-child(odd){background:var(--even)}
 tbody tr:nth-child(even){background:var(--odd)}
 tbody th{font-weight:normal;color:var(--pale)}
-.num{text-align:right;font-variant-numeric:tabular-nums}
+)css";
+    css += ".num,.matrix thead th+th";
+    AppendNumberCells(css, "ranked", PageColumns(false));
+    AppendNumberCells(css, "totals", PageColumns(true));
+    AppendNumberCells(css, "weapons", kWeaponColumns);
+    AppendNumberCells(css, "records", kRecordColumns);
+    css += R"css({text-align:right;font-variant-numeric:tabular-nums}
 .name{color:var(--pale)}
 .sortable td.name{position:sticky;left:0;background:inherit}
 .records tbody th{white-space:normal}
@@ -78,14 +122,19 @@ tbody th{font-weight:normal;color:var(--pale)}
 .js th.sort::after{content:" \2195";opacity:.45}
 .js th[aria-sort=ascending]::after{content:" \25B2";opacity:1}
 .js th[aria-sort=descending]::after{content:" \25BC";opacity:1}
-td.heat{background:rgba(230,110,20,var(--heat));text-align:center}
-td.zero{color:rgba(250,255,255,.35)}
+.matrix td{background:rgba(230,110,20,var(--h,0));text-align:center}
+.matrix td.num{text-align:right}
+.matrix .zero{color:rgba(250,255,255,.35)}
 )css";
-    css += "td.self{outline:1px dashed rgba(" + RgbValues(kListTextColor) +
+    css += ".matrix .self{outline:1px dashed rgba(" + RgbValues(kListTextColor) +
            ",.5);outline-offset:-3px}\n";
-    css += R"css(.chart{display:block;width:100%;max-width:32rem;height:auto;margin:.2rem 0 .6rem}
+    for (std::size_t w = 0; w < kWeaponCount; ++w) {
+        css += "." + WeaponClass(w) + "{fill:" + EscapeHtml(match::kKillRows[w].colour) + "}";
+    }
+    css += R"css(
+.chart{display:block;width:100%;max-width:32rem;height:auto;margin:.2rem 0 .6rem}
 .chart text{fill:var(--text);font:13px Tahoma,Verdana,"DejaVu Sans",sans-serif}
-.chart .label{fill:var(--pale)}
+.chart .label{fill:var(--pale);text-anchor:end}
 .chart .pos{fill:var(--pale)}
 .chart .neg{fill:#e0603a}
 .chart .axis{stroke:var(--text);stroke-width:1}
@@ -108,12 +157,12 @@ table,thead th,tbody tr:nth-child(odd),tbody tr:nth-child(even){background:#fff;
 table{white-space:normal}
 th,td{border:1px solid #999}
 tbody th,.name,.meta,.meta b{color:#000}
-td.heat{background:rgba(255,140,0,var(--heat));
+.matrix td{background:rgba(255,140,0,var(--h,0));
 print-color-adjust:exact;-webkit-print-color-adjust:exact}
-td.zero{color:#999}
+.matrix .zero{color:#999}
 .chart,.stack,.key{print-color-adjust:exact;-webkit-print-color-adjust:exact}
 .stack rect,.key rect{stroke:#666;stroke-width:.5;vector-effect:non-scaling-stroke}
-td.self{outline-color:#999}
+.matrix .self{outline-color:#999}
 .chart text,.chart .label{fill:#000}
 .chart .pos{fill:#8a6d14}
 .chart .axis{stroke:#000}
@@ -151,81 +200,112 @@ void AppendScoreChart(Markup& out, const Markup& css_class, std::string_view lab
     const Count height = kRow * static_cast<Count>(rows.size()) + 8;
 
     out += "<svg class=\"chart " + css_class + "\" viewBox=\"0 0 " + Number(kWidth) + " " +
-           Number(height) + "\" role=\"img\" aria-label=\"" + EscapeHtml(label) + "\">";
-    out += "<title>" + EscapeHtml(label) + "</title>";
-    out += "<rect class=\"back\" x=\"" + Number(kLeft) + "\" y=\"0\" width=\"" + Number(kBarArea) +
-           "\" height=\"" + Number(height) + "\"/>";
+           Number(height) + "\" role=img aria-label=\"" + EscapeHtml(label) + "\"><title>" +
+           EscapeHtml(label) + "</title><rect class=back x=" + Number(kLeft) +
+           " width=" + Number(kBarArea) + " height=" + Number(height) + " />";
     Count y = 4;
+    std::string scratch;
     for (const RankingRow& row : rows) {
         const Count value = row.score;
-        const std::string name = ShownName(*row.name);
+        const std::string_view name = ShownName(*row.name, scratch);
         const Count from = x(std::min<Count>(value, 0));
         const Count to = x(std::max<Count>(value, 0));
-        out += "<g><title>" + EscapeHtml(name) + ": " + Number(value) + "</title>";
-        out += "<text class=\"label\" x=\"" + Number(kLeft - 6) + "\" y=\"" + Number(y + 13) +
-               "\" text-anchor=\"end\">" + EscapeHtml(Shortened(name, 16)) + "</text>";
-        out += "<rect class=\"" + (value < 0 ? Markup("neg") : Markup("pos")) + "\" x=\"" +
-               Number(from) + "\" y=\"" + Number(y) + "\" width=\"" +
-               Number(std::max<Count>(to - from, value == 0 ? 0 : 1)) + "\" height=\"16\"/>";
-        out += "<text x=\"" + Number(kLeft + kBarArea + 6) + "\" y=\"" + Number(y + 13) + "\">" +
-               Number(value) + "</text></g>";
+        out += "<g><title>";
+        out.AppendEscaped(name);
+        out += ": ";
+        out.AppendNumber(value);
+        out += "</title><text class=label x=";
+        out.AppendNumber(kLeft - 6);
+        out += " y=";
+        out.AppendNumber(y + 13);
+        out += ">";
+        out.AppendEscaped(Shortened(name, 16));
+        out +=
+            value < 0 ? Markup("</text><rect class=neg x=") : Markup("</text><rect class=pos x=");
+        out.AppendNumber(from);
+        out += " y=";
+        out.AppendNumber(y);
+        out += " width=";
+        out.AppendNumber(std::max<Count>(to - from, value == 0 ? 0 : 1));
+        out += " height=16 /><text x=";
+        out.AppendNumber(kLeft + kBarArea + 6);
+        out += " y=";
+        out.AppendNumber(y + 13);
+        out += ">";
+        out.AppendNumber(value);
+        out += "</text></g>";
         y += kRow;
     }
-    out += "<line class=\"axis\" x1=\"" + Number(x(0)) + "\" y1=\"0\" x2=\"" + Number(x(0)) +
-           "\" y2=\"" + Number(height) + "\"/>";
-    out += "</svg>\n";
+    out += "<line class=axis x1=" + Number(x(0)) + " x2=" + Number(x(0)) + " y2=" + Number(height) +
+           " /></svg>\n";
 }
 
-// A table cell with a number that sorts as a number.
-Markup NumberCell(Count value) {
-    return "<td class=\"num\">" + Number(value) + "</td>";
+// A table's head row. The cells of a row follow without end tags, each row's on a line of its
+// own: the line break comes after the row's start tag, where it is no cell's text.
+template <typename Columns>
+void AppendHead(Markup& out, const Columns& columns) {
+    out += "<thead><tr>";
+    for (const auto& column : columns) {
+        out += column.number ? Markup("<th class=num scope=col>") : Markup("<th scope=col>");
+        out.AppendEscaped(column.title);
+    }
+    out += "<tbody>\n";
 }
 
 // A ranking as a table that sorts by any column, its columns as the page shows them.
 void AppendRanking(Markup& out, const Markup& table_class, bool totals,
                    const std::vector<RankingRow>& rows) {
     const std::vector<RankingColumn> columns = ColumnsOf(kInPage, totals);
-    out += "<div class=\"scroll\"><table class=\"" + table_class + " sortable\"><thead><tr>";
-    for (const RankingColumn& column : columns) {
-        out += (column.number ? Markup("<th class=\"num\" scope=\"col\">")
-                              : Markup("<th scope=\"col\">")) +
-               EscapeHtml(column.title) + "</th>";
-    }
-    out += "</tr></thead><tbody>\n";
+    out += "<div class=scroll><table class=\"" + table_class + " sortable\">";
+    AppendHead(out, columns);
+    std::string scratch;
     for (const RankingRow& row : rows) {
-        out += "<tr>";
+        out += "<tr>\n";
         for (const RankingColumn& column : columns) {
             switch (column.stat) {
                 case Stat::Name:
-                    out += "<td class=\"name\">" + NameText(*row.name) + "</td>";
+                    out += "<td class=name>";
+                    out.AppendEscaped(ShownName(*row.name, scratch));
                     break;
                 case Stat::KillDeath: {
                     const double ratio = static_cast<double>(row.frags) /
                                          static_cast<double>(std::max<Count>(row.deaths, 1));
-                    out += "<td class=\"num\" data-v=\"" + EscapeHtml(std::to_string(ratio)) +
-                           "\">" + EscapeHtml(KillDeathText(row)) + "</td>";
+                    out += "<td data-v=";
+                    out.AppendEscaped(std::to_string(ratio));
+                    out += ">";
+                    out.AppendEscaped(KillDeathText(row));
                     break;
                 }
                 case Stat::Favourite:
-                    out +=
-                        "<td>" +
-                        (row.favourite ? EscapeHtml(match::WeaponKey(*row.favourite)) : Markup()) +
-                        "</td>";
+                    out += "<td>";
+                    if (row.favourite) out.AppendEscaped(match::WeaponKey(*row.favourite));
                     break;
                 case Stat::Nemesis:
                 case Stat::Victim: {
                     const match::Rival* rival = RivalOf(row, column.stat);
-                    out += "<td class=\"rival\">" +
-                           (rival ? EscapeHtml(RivalText(*rival)) : Markup()) + "</td>";
+                    out += "<td>";
+                    if (rival) out.AppendEscaped(RivalText(*rival));
                     break;
                 }
                 default:
-                    out += NumberCell(CountOf(row, column.stat));
+                    out += "<td>";
+                    out.AppendNumber(CountOf(row, column.stat));
             }
         }
-        out += "</tr>\n";
     }
-    out += "</tbody></table></div>\n";
+    out += "</table></div>\n";
+}
+
+// The shade of a frag count in the matrix, from 0 to 1: a single frag still shows; the most
+// frags get the full shade.
+void AppendHeat(Markup& out, Count count, Count most) {
+    const Count percent = 15 + count * 85 / most;
+    if (percent >= 100) {
+        out += "1";
+        return;
+    }
+    out += percent < 10 ? Markup(".0") : Markup(".");
+    out.AppendNumber(percent);
 }
 
 // Rows are the killers, columns the victims, both in rank order; a cell's shade grows with its
@@ -242,88 +322,120 @@ void AppendMatrix(Markup& out, const Match& match) {
         }
     }
     out +=
-        "<div class=\"scroll\"><table class=\"matrix\"><caption class=\"meta\">Rows: the killer; "
-        "columns: the victim, numbered by rank.</caption><thead><tr><th scope=\"col\">Killer "
-        "\xE2\x86\x93 / victim \xE2\x86\x92</th>";
+        "<div class=scroll><table class=matrix><caption class=meta>Rows: the killer; columns: "
+        "the victim, numbered by rank.</caption><thead><tr><th scope=col>Killer \xE2\x86\x93 / "
+        "victim "
+        "\xE2\x86\x92";
+    std::string scratch;
     Count rank = 0;
     for (const PlayerStats& victim : match.players) {
-        out += "<th class=\"num\" scope=\"col\" title=\"" + NameText(victim.name) + "\">" +
-               Number(++rank) + "</th>";
+        out += "<th scope=col title=\"";
+        out.AppendEscaped(ShownName(victim.name, scratch));
+        out += "\">";
+        out.AppendNumber(++rank);
     }
-    if (hidden_victims) out += "<th class=\"num\" scope=\"col\">Others</th>";
-    out += "</tr></thead><tbody>\n";
+    if (hidden_victims) out += "<th scope=col>Others";
+    out += "<tbody>\n";
     rank = 0;
     for (const PlayerStats& killer : match.players) {
-        out += "<tr><th scope=\"row\">" + Number(++rank) + ". " + NameText(killer.name) + "</th>";
+        out += "<tr>\n<th scope=row>";
+        out.AppendNumber(++rank);
+        out += ". ";
+        out.AppendEscaped(ShownName(killer.name, scratch));
         for (const PlayerStats& victim : match.players) {
             const auto found = killer.fragged.find(victim.name);
             const Count count = found == killer.fragged.end() ? 0 : found->second;
-            Markup classes = count == 0 ? Markup("heat zero") : Markup("heat");
-            if (&killer == &victim) classes += " self";
-            // A single frag still shows; the most frags get the full shade.
-            const Count percent = count == 0 ? 0 : 15 + count * 85 / most;
-            out += "<td class=\"" + classes + "\" style=\"--heat:" + Number(percent / 100) + "." +
-                   (percent % 100 < 10 ? Markup("0") : Markup()) + Number(percent % 100) + "\">" +
-                   Number(count) + "</td>";
+            const bool self = &killer == &victim;
+            if (count == 0) {
+                out += self ? Markup("<td class=\"zero self\">0") : Markup("<td class=zero>0");
+                continue;
+            }
+            out += self ? Markup("<td class=self style=--h:") : Markup("<td style=--h:");
+            AppendHeat(out, count, most);
+            out += ">";
+            out.AppendNumber(count);
         }
         if (hidden_victims) {
             Count others = 0;
             for (const auto& [victim, count] : killer.fragged) {
                 if (!shown.contains(victim)) others += count;
             }
-            out += "<td class=\"num\">" + Number(others) + "</td>";
+            out += "<td class=num>";
+            out.AppendNumber(others);
         }
-        out += "</tr>\n";
     }
-    out += "</tbody></table></div>\n";
+    out += "</table></div>\n";
+}
+
+// The key of each weapon, as the page shows it.
+using WeaponKeys = std::array<Markup, kWeaponCount>;
+WeaponKeys MakeWeaponKeys() {
+    WeaponKeys keys;
+    for (std::size_t w = 0; w < kWeaponCount; ++w) {
+        keys[w] = EscapeHtml(match::WeaponKey(static_cast<Weapon>(w)));
+    }
+    return keys;
 }
 
 // Per player a bar cut into one piece per weapon, scaled to the match's highest frag count, and
 // the same numbers as text for print and for readers without SVG.
 void AppendWeapons(Markup& out, const Match& match) {
+    static const WeaponKeys keys = MakeWeaponKeys();
     Count most = 1;
     std::array<bool, kWeaponCount> used{};
     for (const PlayerStats& player : match.players) {
         most = std::max(most, player.frags);
         for (std::size_t w = 0; w < kWeaponCount; ++w) used[w] = used[w] || player.weapons[w] > 0;
     }
-    out += "<p class=\"legend\">";
+    out += "<p class=legend>";
     for (std::size_t w = 0; w < kWeaponCount; ++w) {
         if (!used[w]) continue;
-        out +=
-            "<span><svg class=\"key\" viewBox=\"0 0 10 10\" aria-hidden=\"true\"><rect "
-            "width=\"10\" height=\"10\" fill=\"" +
-            EscapeHtml(match::kKillRows[w].colour) + "\"/></svg>" +
-            EscapeHtml(match::WeaponKey(static_cast<Weapon>(w))) + "</span> ";
+        out += "<span><svg class=key viewBox=\"0 0 10 10\" aria-hidden=true><rect class=" +
+               WeaponClass(w) + " width=10 height=10 /></svg>" + keys[w] + "</span> ";
     }
-    out +=
-        "</p>\n<div class=\"scroll\"><table class=\"weapons\"><thead><tr><th "
-        "scope=\"col\">Name</th><th class=\"num\" scope=\"col\">Frags</th><th "
-        "scope=\"col\">By weapon</th><th scope=\"col\">Counts</th></tr></thead><tbody>\n";
+    out += "\n<div class=scroll><table class=weapons>";
+    AppendHead(out, kWeaponColumns);
     constexpr Count kBarWidth = 200;
+    std::string scratch;
+    Markup counts;
     for (const PlayerStats& player : match.players) {
-        out += "<tr><th scope=\"row\">" + NameText(player.name) + "</th>" +
-               NumberCell(player.frags) + "<td><svg class=\"stack\" viewBox=\"0 0 " +
-               Number(kBarWidth) + " 12\" preserveAspectRatio=\"none\" role=\"img\" aria-label=\"" +
-               "frags by weapon\">";
+        out += "<tr>\n<th scope=row>";
+        out.AppendEscaped(ShownName(player.name, scratch));
+        out += "<td>";
+        out.AppendNumber(player.frags);
+        out +=
+            "<td><svg class=stack viewBox=\"0 0 200 12\" preserveAspectRatio=none role=img "
+            "aria-label=\"frags by weapon\">";
+        static_assert(kBarWidth == 200, "the view box's width");
         Count sum = 0;
-        Markup counts;
+        counts.clear();
         for (std::size_t w = 0; w < kWeaponCount; ++w) {
             const Count count = player.weapons[w];
             if (count == 0) continue;
-            const Markup key = EscapeHtml(match::WeaponKey(static_cast<Weapon>(w)));
             const Count from = sum * kBarWidth / most;
             sum += count;
-            out += "<rect x=\"" + Number(from) + "\" width=\"" +
-                   Number(sum * kBarWidth / most - from) + "\" height=\"12\" fill=\"" +
-                   EscapeHtml(match::kKillRows[w].colour) + "\"><title>" + key + ": " +
-                   Number(count) + "</title></rect>";
+            out += "<rect class=w";
+            out.AppendNumber(static_cast<Count>(w));
+            if (from != 0) {
+                out += " x=";
+                out.AppendNumber(from);
+            }
+            out += " width=";
+            out.AppendNumber(sum * kBarWidth / most - from);
+            out += " height=12><title>";
+            out += keys[w];
+            out += ": ";
+            out.AppendNumber(count);
+            out += "</title></rect>";
             if (!counts.empty()) counts += ", ";
-            counts += key + " " + Number(count);
+            counts += keys[w];
+            counts += " ";
+            counts.AppendNumber(count);
         }
-        out += "</svg></td><td>" + counts + "</td></tr>\n";
+        out += "</svg><td>";
+        out += counts;
     }
-    out += "</tbody></table></div>\n";
+    out += "</table></div>\n";
 }
 
 Markup MatchId(std::size_t index) {
@@ -332,17 +444,18 @@ Markup MatchId(std::size_t index) {
 
 // A match still being played is marked as such.
 Markup InProgress(bool in_progress) {
-    return in_progress ? Markup(" <span class=\"live\">(in progress)</span>") : Markup();
+    return in_progress ? Markup(" <span class=live>(in progress)</span>") : Markup();
 }
 
 void AppendMatch(Markup& out, const Match& match, std::size_t index, bool in_progress = false) {
-    out += "<section class=\"match" + (in_progress ? Markup(" live") : Markup()) + "\" id=\"" +
-           MatchId(index) + "\">\n<h2>Match " + Number(static_cast<Count>(index + 1)) +
-           ": <span class=\"map\">" + EscapeHtml(MapText(match)) + "</span>" +
-           InProgress(in_progress) + "</h2>\n<p class=\"meta\"><b>File:</b> <span class=\"file\">" +
-           EscapeHtml(match.file) + "</span> \xC2\xB7 <b>Started:</b> " +
-           (match.started ? EscapeHtml(*match.started) : Markup("unknown")) + " \xC2\xB7 <b>" +
-           "Players:</b> " + Number(static_cast<Count>(match.players.size())) + "</p>\n";
+    out += (in_progress ? Markup("<section class=\"match live\" id=")
+                        : Markup("<section class=match id=")) +
+           MatchId(index) + ">\n<h2>Match " + Number(static_cast<Count>(index + 1)) +
+           ": <span class=map>" + EscapeHtml(MapText(match)) + "</span>" + InProgress(in_progress) +
+           "</h2>\n<p class=meta><b>File:</b> <span class=file>" + EscapeHtml(match.file) +
+           "</span> \xC2\xB7 <b>Started:</b> " +
+           (match.started ? EscapeHtml(*match.started) : Markup("unknown")) +
+           " \xC2\xB7 <b>Players:</b> " + Number(static_cast<Count>(match.players.size())) + "\n";
     if (match.players.empty()) {
         out += "<p>No player of this match is shown.</p>\n</section>\n";
         return;
@@ -360,7 +473,7 @@ void AppendMatch(Markup& out, const Match& match, std::size_t index, bool in_pro
 }
 
 void AppendTotals(Markup& out, const std::vector<match::TotalsRow>& totals) {
-    out += "<section id=\"totals\">\n<h2>Totals over all matches</h2>\n";
+    out += "<section id=totals>\n<h2>Totals over all matches</h2>\n";
     const std::vector<RankingRow> rows = RankingRows(totals);
     AppendRanking(out, "totals", true, rows);
     if (!rows.empty()) {
@@ -372,30 +485,26 @@ void AppendTotals(Markup& out, const std::vector<match::TotalsRow>& totals) {
 
 // The records over all matches: what, how many, who, where.
 void AppendRecords(Markup& out, const std::vector<match::Record>& records) {
-    out += "<section id=\"records\">\n<h2>Records</h2>\n";
+    out += "<section id=records>\n<h2>Records</h2>\n";
     if (records.empty()) {
         out += "<p>No frags, no records.</p>\n</section>\n";
         return;
     }
-    out +=
-        "<div class=\"scroll\"><table class=\"records\"><thead><tr><th "
-        "scope=\"col\">Record</th><th class=\"num\" scope=\"col\">Count</th><th "
-        "scope=\"col\">Name</th><th scope=\"col\">Map</th><th "
-        "scope=\"col\">File</th></tr></thead><tbody>\n";
+    out += "<div class=scroll><table class=records>";
+    AppendHead(out, kRecordColumns);
     for (const match::Record& record : records) {
-        out += "<tr><th scope=\"row\">" + EscapeHtml(RecordTitle(record)) + "</th>" +
-               NumberCell(record.count) + "<td class=\"name\">" + NameText(record.name) +
-               "</td><td>" + EscapeHtml(MapText(record.map)) + "</td><td class=\"file\">" +
-               EscapeHtml(record.file) + "</td></tr>\n";
+        out += "<tr>\n<th scope=row>" + EscapeHtml(RecordTitle(record)) + "<td>" +
+               Number(record.count) + "<td class=name>" + NameText(record.name) + "<td>" +
+               EscapeHtml(MapText(record.map)) + "<td class=file>" + EscapeHtml(record.file);
     }
-    out += "</tbody></table></div>\n</section>\n";
+    out += "</table></div>\n</section>\n";
 }
 
 // The entry of a match in the page's list of matches.
 Markup NavItem(const Match& match, std::size_t index, bool in_progress) {
-    return "<li><a href=\"#" + MatchId(index) + "\">" + EscapeHtml(MapText(match)) + "</a>" +
+    return "<li><a href=#" + MatchId(index) + ">" + EscapeHtml(MapText(match)) + "</a>" +
            (match.started ? " \xC2\xB7 " + EscapeHtml(*match.started) : Markup()) +
-           InProgress(in_progress) + "</li>\n";
+           InProgress(in_progress) + "\n";
 }
 
 // What the page's head says: the files in the order they first appear, and the matches.
@@ -403,13 +512,14 @@ struct Contents {
     std::vector<std::string> files;
     std::size_t matches = 0;
     std::size_t players = 0;
-    Markup nav;  // an entry per match
+    const Markup* nav = nullptr;  // an entry per match
+    const Markup* open_nav = nullptr;
     bool reloads = false;
-
-    void AddFile(const std::string& file) {
-        if (std::find(files.begin(), files.end(), file) == files.end()) files.push_back(file);
-    }
 };
+
+void AddFile(std::vector<std::string>& files, const std::string& file) {
+    if (std::find(files.begin(), files.end(), file) == files.end()) files.push_back(file);
+}
 
 Markup PageHead(const Contents& contents) {
     Markup file_list;
@@ -418,20 +528,20 @@ Markup PageHead(const Contents& contents) {
         file_list += EscapeHtml(file);
     }
     Markup out =
-        "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
-        "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
-        "<meta http-equiv=\"Content-Security-Policy\" content=\"" +
-        ContentSecurityPolicy(contents.reloads) +
-        "\">\n<meta name=\"generator\" content=\"Ostrel " + EscapeHtml(kVersionText) +
-        "\">\n<title>Match report: " + file_list + "</title>\n<style>\n" + StyleSheet() +
-        "</style>\n</head>\n<body>\n<main>\n<header>\n" +
-        "<h1>Match report</h1>\n<p class=\"meta\"><b>Files:</b> " + file_list + " \xC2\xB7 <b>" +
-        "Matches:</b> " + Number(static_cast<Count>(contents.matches)) + " \xC2\xB7 <b>" +
-        "Players:</b> " + Number(static_cast<Count>(contents.players)) + "</p>\n";
+        "<!DOCTYPE html>\n<html lang=en>\n<head>\n<meta charset=utf-8>\n"
+        "<meta name=viewport content=\"width=device-width, initial-scale=1\">\n"
+        "<meta http-equiv=Content-Security-Policy content=\"" +
+        ContentSecurityPolicy(contents.reloads) + "\">\n<meta name=generator content=\"Ostrel " +
+        EscapeHtml(kVersionText) + "\">\n<title>Match report: " + file_list +
+        "</title>\n<style>\n" + StyleSheet() + "</style>\n</head>\n<body>\n<main>\n<header>\n" +
+        "<h1>Match report</h1>\n<p class=meta><b>Files:</b> " + file_list +
+        " \xC2\xB7 <b>Matches:</b> " + Number(static_cast<Count>(contents.matches)) +
+        " \xC2\xB7 <b>Players:</b> " + Number(static_cast<Count>(contents.players)) + "\n";
     if (contents.matches > 0) {
-        out += "<nav><ol>\n" + contents.nav +
-               "<li><a href=\"#totals\">Totals</a></li>\n<li><a "
-               "href=\"#records\">Records</a></li>\n</ol></nav>\n";
+        out += "<nav><ol>\n";
+        if (contents.nav != nullptr) out += *contents.nav;
+        if (contents.open_nav != nullptr) out += *contents.open_nav;
+        out += "<li><a href=#totals>Totals</a>\n<li><a href=#records>Records</a>\n</ol></nav>\n";
     }
     out += "</header>\n";
     return out;
@@ -450,6 +560,9 @@ Markup PageEnd(const std::vector<match::TotalsRow>& totals,
     return out;
 }
 
+// What is made is handed on in pieces of about this size.
+constexpr std::size_t kPiece = 1 << 20;
+
 }  // namespace
 
 std::string FormatMatchHtml(const MatchStats& stats) {
@@ -459,55 +572,58 @@ std::string FormatMatchHtml(const MatchStats& stats) {
 }
 
 void WriteMatchHtml(const MatchStats& stats, const std::function<void(std::string_view)>& write) {
-    // What is made is handed on once it reaches this size, and at the end.
-    constexpr std::size_t kPiece = 1 << 20;
-    const auto hand_on = [&write](Markup& out) {
-        write(out.str());
-        out = Markup();
-    };
     Contents contents;
+    Markup nav;
     contents.matches = stats.matches.size();
     contents.players = stats.totals.size();
     for (std::size_t i = 0; i < stats.matches.size(); ++i) {
-        contents.AddFile(stats.matches[i].file);
-        contents.nav += NavItem(stats.matches[i], i, false);
+        AddFile(contents.files, stats.matches[i].file);
+        nav += NavItem(stats.matches[i], i, false);
     }
+    contents.nav = &nav;
     Markup out = PageHead(contents);
+    out.reserve(kPiece + kPiece / 4);
     for (std::size_t i = 0; i < stats.matches.size(); ++i) {
         AppendMatch(out, stats.matches[i], i);
-        if (out.str().size() >= kPiece) hand_on(out);
+        if (out.str().size() >= kPiece) {
+            write(out.str());
+            out.clear();
+        }
     }
     out += PageEnd(stats.totals, stats.records, false);
-    hand_on(out);
+    write(out.str());
 }
 
-PageMatch MakePageMatch(const Match& match, std::size_t index, bool in_progress) {
-    PageMatch piece;
-    piece.file = match.file;
-    piece.nav = NavItem(match, index, in_progress);
-    AppendMatch(piece.section, match, index, in_progress);
-    return piece;
+void PageMatches::Add(const Match& match) {
+    AddFile(files_, match.file);
+    nav_ += NavItem(match, count_, false);
+    made_.clear();
+    AppendMatch(made_, match, count_, false);
+    ++count_;
+    sections_.Append(made_.str());
 }
 
-void WriteFollowedMatchHtml(const std::vector<PageMatch>& matches, const PageMatch* open,
+void WriteFollowedMatchHtml(const PageMatches& matches, const Match* open,
                             const std::vector<match::TotalsRow>& totals,
                             const std::vector<match::Record>& records, bool reloads,
                             const std::function<void(std::string_view)>& write) {
     Contents contents;
-    contents.matches = matches.size() + (open != nullptr ? 1 : 0);
+    contents.files = matches.files_;
+    contents.matches = matches.count_ + (open != nullptr ? 1 : 0);
     contents.players = totals.size();
     contents.reloads = reloads;
-    for (const PageMatch& piece : matches) {
-        contents.AddFile(piece.file);
-        contents.nav += piece.nav;
-    }
+    contents.nav = &matches.nav_;
+    Markup open_nav;
+    Markup open_section;
     if (open != nullptr) {
-        contents.AddFile(open->file);
-        contents.nav += open->nav;
+        AddFile(contents.files, open->file);
+        open_nav = NavItem(*open, matches.count_, true);
+        contents.open_nav = &open_nav;
+        AppendMatch(open_section, *open, matches.count_, true);
     }
     write(PageHead(contents).str());
-    for (const PageMatch& piece : matches) write(piece.section.str());
-    if (open != nullptr) write(open->section.str());
+    for (const std::string_view block : matches.sections_.Pieces()) write(block);
+    if (open != nullptr) write(open_section.str());
     write(PageEnd(totals, records, reloads).str());
 }
 

@@ -3,6 +3,7 @@
 // styles, inline SVG charts and a small inline script that sorts the tables.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -10,6 +11,7 @@
 
 #include "match/match_stats.h"
 #include "report/markup.h"
+#include "report/text_blocks.h"
 
 namespace ostrel {
 
@@ -22,20 +24,32 @@ std::string FormatMatchHtml(const match::MatchStats& stats);
 void WriteMatchHtml(const match::MatchStats& stats,
                     const std::function<void(std::string_view)>& write);
 
-// The page of a log being followed is made of pieces: each finished match's section and its
-// entry in the list of matches are made once and kept; the open match, the totals and the
-// records are made anew for each page.
-struct PageMatch {
-    std::string file;
-    Markup nav;
-    Markup section;
+// The finished matches of a log being followed, as the page shows them: each match's section
+// and its entry in the list of matches are made once, when it ends, and kept; the open match,
+// the totals and the records are made anew for each page.
+class PageMatches {
+  public:
+    // The next match, numbered after those added.
+    void Add(const match::Match& match);
+    std::size_t size() const { return count_; }
+
+  private:
+    friend void WriteFollowedMatchHtml(const PageMatches& matches, const match::Match* open,
+                                       const std::vector<match::TotalsRow>& totals,
+                                       const std::vector<match::Record>& records, bool reloads,
+                                       const std::function<void(std::string_view)>& write);
+
+    std::size_t count_ = 0;
+    std::vector<std::string> files_;  // in the order they first appear
+    Markup nav_;
+    TextBlocks sections_;
+    Markup made_;  // the section being made
 };
-// The pieces of the match with this index (from 0); one in progress is marked so.
-PageMatch MakePageMatch(const match::Match& match, std::size_t index, bool in_progress);
-// The whole page of the matches, the open one (if any), the totals and the records. A page that
-// reloads has the script that reloads it every two seconds, keeping scroll position and sort
-// order.
-void WriteFollowedMatchHtml(const std::vector<PageMatch>& matches, const PageMatch* open,
+
+// The whole page of the matches, the open one (if any, marked as in progress), the totals and
+// the records. A page that reloads has the script that reloads it every two seconds, keeping
+// scroll position and sort order.
+void WriteFollowedMatchHtml(const PageMatches& matches, const match::Match* open,
                             const std::vector<match::TotalsRow>& totals,
                             const std::vector<match::Record>& records, bool reloads,
                             const std::function<void(std::string_view)>& write);

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // ostrel-report's parts of its own on Linux. Following a log: inotify on the log and on its
 // folder (written, made, moved in or out, deleted), and SIGINT and SIGTERM read from a signalfd,
-// all waited for with one poll. Output files by their paths as bytes, and the terminal.
+// all waited for with one poll. Output files by their paths as bytes, and the terminal. Text
+// blocks in huge pages where the system allows them.
 #include <poll.h>
 #include <signal.h>
 #include <sys/inotify.h>
+#include <sys/mman.h>
 #include <sys/signalfd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,10 +14,12 @@
 #include <array>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "report/log_follower.h"
 #include "report/output_file.h"
+#include "report/text_blocks.h"
 
 namespace ostrel {
 
@@ -40,6 +44,19 @@ bool ReplacePath(const std::string& from, const std::string& to) {
 
 void RemovePath(const std::string& path) {
     std::remove(path.c_str());
+}
+
+char* AllocateTextBlock(std::size_t size) {
+    void* block = std::aligned_alloc(TextBlocks::kBlockSize, size);
+#ifdef MADV_HUGEPAGE
+    // Advice only: where the system has no huge pages to give, the block is as any other.
+    if (block != nullptr) ::madvise(block, size, MADV_HUGEPAGE);
+#endif
+    return static_cast<char*>(block);
+}
+
+void FreeTextBlock(char* block) {
+    std::free(block);
 }
 
 bool TerminalWithMoves(std::FILE* stream) {

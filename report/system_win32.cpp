@@ -2,7 +2,7 @@
 // ostrel-report's parts of its own on Windows. Following a log: the file is looked at four times
 // a second (its identity is the volume's serial number and the file's index), and Ctrl+C or
 // Ctrl+Break set an event that ends the wait at once. Output files by their UTF-8 paths, and
-// the console, whose ANSI cursor moves are turned on.
+// the console, whose ANSI cursor moves are turned on. Text blocks from the heap.
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
 #endif
@@ -12,10 +12,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "report/log_follower.h"
 #include "report/output_file.h"
+#include "report/text_blocks.h"
 
 namespace ostrel {
 
@@ -70,6 +72,14 @@ bool ReplacePath(const std::string& from, const std::string& to) {
 
 void RemovePath(const std::string& path) {
     ::DeleteFileW(Wide(path).c_str());
+}
+
+char* AllocateTextBlock(std::size_t size) {
+    return static_cast<char*>(std::malloc(size));
+}
+
+void FreeTextBlock(char* block) {
+    std::free(block);
 }
 
 bool TerminalWithMoves(std::FILE* stream) {

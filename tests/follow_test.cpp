@@ -107,6 +107,10 @@ class FollowTest : public ::testing::Test {
             test->text_report_->Line(line);
             test->page_report_->Line(line);
         }
+        void EndOfChunk() override {
+            test->text_report_->EndOfChunk();
+            test->page_report_->EndOfChunk();
+        }
         void CaughtUp() override {
             test->text_report_->CaughtUp();
             test->page_report_->CaughtUp();
@@ -140,18 +144,17 @@ TEST_F(FollowTest, ReadsWhatIsAppendedAndStartsAfreshWhenTheLogIsCutOrReplaced) 
     EXPECT_EQ(CountOf(Text(), "map kpdm1"), 1U);
     EXPECT_NE(Text().find("   1  Ann       2      2       1         0"), std::string::npos)
         << Text();
-    FollowUntil([&] { return CountOf(Page(), "<section class=\"match\"") == 1; }, "page: 1 match");
+    FollowUntil([&] { return CountOf(Page(), "<section class=match ") == 1; }, "page: 1 match");
     EXPECT_EQ(CountOf(Page(), "<section class=\"match live\""), 0U);
 
     // A line without its end is held until its end comes.
     Write("Carl entered the game\nCarl was severely dented by B");
     FollowUntil([&] { return CountOf(Page(), "<section class=\"match live\"") == 0; }, "no kill");
     Write("ob\n");
-    FollowUntil([&] { return Page().find("<td class=\"name\">Carl</td>") != std::string::npos; },
+    FollowUntil([&] { return Page().find("<td class=name>Carl<td>") != std::string::npos; },
                 "the held line's kill");
-    EXPECT_EQ(Page().find("<td class=\"name\">B</td>"), std::string::npos);
-    EXPECT_NE(Page().find("<span class=\"map\">kpdm2</span> <span class=\"live\">"),
-              std::string::npos);
+    EXPECT_EQ(Page().find("<td class=name>B<td>"), std::string::npos);
+    EXPECT_NE(Page().find("<span class=map>kpdm2</span> <span class=live>"), std::string::npos);
 
     // Cut to nothing and written again: what was shown goes.
     Write("Loading map: kpdm3\nDan was severely dented by Eve\n", std::ios::trunc);
@@ -196,7 +199,7 @@ TEST_F(FollowTest, ALineTooLongToBeAnEventIsPassedOverWhenWrittenInPieces) {
     Write(std::string(1990, 'x') +
           "Bob was severely dented by Ann\nDan was severely dented by Eve\n");
     FollowUntil([&] { return Page().find("Eve") != std::string::npos; }, "the next line");
-    EXPECT_EQ(Page().find("<td class=\"name\">Ann</td>"), std::string::npos);
+    EXPECT_EQ(Page().find("<td class=name>Ann<td>"), std::string::npos);
 }
 
 }  // namespace

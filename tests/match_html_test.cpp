@@ -13,6 +13,7 @@
 
 #include "match/match_stats.h"
 #include "report/markup.h"
+#include "report/text_blocks.h"
 #include "support/param_name.h"
 #include "support/text_count.h"
 
@@ -124,15 +125,14 @@ TEST_P(HostileNameTest, ShowsTheNameAsTextInCellsChartsAndAttributes) {
     const std::string shown(GetParam().shown);
     const std::string page = FormatMatchHtml(TwoPlayers(name, "Other", "a.log"));
 
-    EXPECT_EQ(CountOf(page, "<td class=\"name\">" + shown + "</td>"), 3U)
+    EXPECT_EQ(CountOf(page, "<td class=name>" + shown + "<td>"), 3U)
         << "ranking, totals and records";
-    EXPECT_EQ(CountOf(page, "<td class=\"rival\">" + shown + " (3)</td>"), 2U)
+    EXPECT_EQ(CountOf(page, "<td>" + shown + " (3)<"), 2U)
         << "the other's nemesis in the match and the totals";
-    EXPECT_EQ(CountOf(page, "<td class=\"rival\">" + shown + " (1)</td>"), 2U)
-        << "the other's favourite victim";
+    EXPECT_EQ(CountOf(page, "<td>" + shown + " (1)<"), 2U) << "the other's favourite victim";
     EXPECT_EQ(CountOf(page, "title=\"" + shown + "\""), 1U) << "matrix column";
-    EXPECT_EQ(CountOf(page, "<th scope=\"row\">1. " + shown + "</th>"), 1U) << "matrix row";
-    EXPECT_EQ(CountOf(page, "<th scope=\"row\">" + shown + "</th>"), 1U) << "frags by weapon";
+    EXPECT_EQ(CountOf(page, "<th scope=row>1. " + shown + "<td"), 1U) << "matrix row";
+    EXPECT_EQ(CountOf(page, "<th scope=row>" + shown + "<td>"), 1U) << "frags by weapon";
     EXPECT_EQ(CountOf(page, "<title>" + shown + ": 3</title>"), 2U) << "score and totals charts";
     // Nothing of the name became markup: the page has the elements of a page with a plain name.
     EXPECT_EQ(TagNames(page), TagNames(FormatMatchHtml(TwoPlayers("a", "Other", "a.log"))));
@@ -164,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(MatchHtmlTest, FileNamesThatAreNotUtf8ShowReplacementCharacters) {
     const std::string page = FormatMatchHtml(TwoPlayers("a", "b", "logs/z\xE1pas<1>.log"));
-    EXPECT_NE(page.find("<span class=\"file\">logs/z\xEF\xBF\xBDpas&lt;1&gt;.log</span>"),
+    EXPECT_NE(page.find("<span class=file>logs/z\xEF\xBF\xBDpas&lt;1&gt;.log</span>"),
               std::string::npos);
     EXPECT_NE(page.find("<title>Match report: logs/z\xEF\xBF\xBDpas&lt;1&gt;.log</title>"),
               std::string::npos);
@@ -178,7 +178,8 @@ TEST(MatchHtmlTest, RefersToNothingOutsideThePage) {
     const std::string page = FormatMatchHtml(stats);
 
     const std::regex tag("<[A-Za-z][^>]*>");
-    const std::regex attribute(R"re(\s([A-Za-z:-]+)\s*=\s*"([^"]*)")re");
+    // Values quoted or not.
+    const std::regex attribute(R"re(\s([A-Za-z:-]+)\s*=\s*(?:"([^"]*)"|([^\s"'=<>`]+)))re");
     std::size_t links = 0;
     for (auto it = std::sregex_iterator(page.begin(), page.end(), tag);
          it != std::sregex_iterator(); ++it) {
@@ -186,7 +187,7 @@ TEST(MatchHtmlTest, RefersToNothingOutsideThePage) {
         for (auto a = std::sregex_iterator(element.begin(), element.end(), attribute);
              a != std::sregex_iterator(); ++a) {
             const std::string key = (*a)[1].str();
-            const std::string value = (*a)[2].str();
+            const std::string value = (*a)[2].matched ? (*a)[2].str() : (*a)[3].str();
             EXPECT_NE(key, "src") << element;
             EXPECT_NE(key, "srcset") << element;
             EXPECT_NE(key, "action") << element;
@@ -226,73 +227,61 @@ TEST(MatchHtmlTest, ShowsEveryMatchWithItsTablesAndChartsAndTheTotals) {
                      {match::RecordKind::WeaponFrags, Weapon::Hmg, 2, "Alice", "", "b.log"}};
     const std::string page = FormatMatchHtml(stats);
 
-    EXPECT_EQ(CountOf(page, "<section class=\"match\""), 2U);
+    EXPECT_EQ(CountOf(page, "<section class=match "), 2U);
     EXPECT_EQ(CountOf(page, "class=\"chart score-chart\""), 2U);
     EXPECT_EQ(CountOf(page, "class=\"chart totals-chart\""), 1U);
-    EXPECT_EQ(CountOf(page, "<table class=\"matrix\">"), 2U);
-    EXPECT_NE(page.find("<span class=\"map\">kpdm1</span>"), std::string::npos);
+    EXPECT_EQ(CountOf(page, "<table class=matrix>"), 2U);
+    EXPECT_NE(page.find("<span class=map>kpdm1</span>"), std::string::npos);
     EXPECT_NE(page.find("<b>Started:</b> Wed Feb 24 21:15:25 2021"), std::string::npos);
     EXPECT_NE(page.find("<b>Started:</b> unknown"), std::string::npos);
 
     // Alice's row: rank, name, score, frags, deaths, suicides, K/D, best streak, favourite,
     // nemesis, favourite victim; Bob has none of those.
     const std::string kd = match::FormatKillDeath(5, 2);
-    EXPECT_NE(page.find("<td class=\"num\">1</td><td class=\"name\">Alice</td><td "
-                        "class=\"num\">4</td><td class=\"num\">5</td><td class=\"num\">2</td><td "
-                        "class=\"num\">1</td><td class=\"num\" data-v=\"2.500000\">" +
-                        kd +
-                        "</td><td class=\"num\">4</td><td>rocket</td><td class=\"rival\">Bob "
-                        "(2)</td><td class=\"rival\">Bob (5)</td></tr>"),
+    EXPECT_NE(page.find("<tr>\n<td>1<td class=name>Alice<td>4<td>5<td>2<td>1<td data-v=2.500000>" +
+                        kd + "<td>4<td>rocket<td>Bob (2)<td>Bob (5)<tr>"),
               std::string::npos);
-    EXPECT_NE(page.find("<td>tommygun</td><td class=\"rival\"></td><td class=\"rival\"></td></tr>"),
-              std::string::npos);
+    EXPECT_NE(page.find("<td>tommygun<td><td></table>"), std::string::npos);
     // A negative score draws its bar left of zero.
-    EXPECT_NE(page.find("<rect class=\"neg\""), std::string::npos);
+    EXPECT_NE(page.find("<rect class=neg "), std::string::npos);
     // The matrix: Alice fragged Bob 5 times, the most of the match, in full shade.
-    EXPECT_NE(page.find("<td class=\"heat\" style=\"--heat:1.00\">5</td>"), std::string::npos);
-    EXPECT_NE(page.find("<td class=\"heat zero self\" style=\"--heat:0.00\">0</td>"),
-              std::string::npos);
+    EXPECT_NE(page.find("<td style=--h:1>5"), std::string::npos);
+    EXPECT_NE(page.find("<td class=\"zero self\">0"), std::string::npos);
     // Frags by weapon, as bar pieces and as text.
-    EXPECT_NE(page.find("<td>rocket 3, hmg 2</td>"), std::string::npos);
+    EXPECT_NE(page.find("<td>rocket 3, hmg 2<tr>"), std::string::npos);
     EXPECT_NE(page.find("<title>rocket: 3</title>"), std::string::npos);
 
     // Totals in the given (ranked) order, with matches played.
-    const std::size_t totals = page.find("<section id=\"totals\">");
+    const std::size_t totals = page.find("<section id=totals>");
     ASSERT_NE(totals, std::string::npos);
-    const std::size_t alice_row = page.find(
-        "<td class=\"num\">1</td><td class=\"name\">Alice</td><td class=\"num\">4</td><td "
-        "class=\"num\">5</td><td class=\"num\">2</td><td class=\"num\">1</td><td "
-        "class=\"num\">1</td><td class=\"rival\"></td><td class=\"rival\"></td></tr>",
-        totals);
-    const std::size_t carol_row =
-        page.find("<td class=\"num\">2</td><td class=\"name\">Carol", totals);
-    const std::size_t bob_row = page.find(
-        "<td class=\"num\">3</td><td class=\"name\">Bob</td><td class=\"num\">-1</td>", totals);
+    const std::size_t alice_row =
+        page.find("<td>1<td class=name>Alice<td>4<td>5<td>2<td>1<td>1<td><td><tr>", totals);
+    const std::size_t carol_row = page.find("<td>2<td class=name>Carol<td>", totals);
+    const std::size_t bob_row = page.find("<td>3<td class=name>Bob<td>-1<td>", totals);
     EXPECT_LT(alice_row, carol_row);
     EXPECT_LT(carol_row, bob_row);
     EXPECT_NE(bob_row, std::string::npos);
 
     // The records after the totals, with the map "(none)" where a match had none.
-    const std::size_t records = page.find("<section id=\"records\">");
+    const std::size_t records = page.find("<section id=records>");
     EXPECT_LT(totals, records);
-    EXPECT_NE(page.find("<tr><th scope=\"row\">Longest streak</th><td class=\"num\">4</td><td "
-                        "class=\"name\">Alice</td><td>kpdm1</td><td class=\"file\">a.log</td></tr>",
+    EXPECT_NE(page.find("<tr>\n<th scope=row>Longest streak<td>4<td class=name>Alice<td>kpdm1<td "
+                        "class=file>a.log<tr>",
                         records),
               std::string::npos);
-    EXPECT_NE(
-        page.find("<tr><th scope=\"row\">Most frags with hmg</th><td class=\"num\">2</td>"
-                  "<td class=\"name\">Alice</td><td>(none)</td><td class=\"file\">b.log</td></tr>",
-                  records),
-        std::string::npos);
-    EXPECT_NE(page.find("<a href=\"#records\">Records</a>"), std::string::npos);
+    EXPECT_NE(page.find("<tr>\n<th scope=row>Most frags with hmg<td>2<td class=name>Alice<td>(none)"
+                        "<td class=file>b.log</table>",
+                        records),
+              std::string::npos);
+    EXPECT_NE(page.find("<a href=#records>Records</a>"), std::string::npos);
 }
 
 TEST(MatchHtmlTest, SumsFragsOnPlayersLeftOutOfThePage) {
     MatchStats stats = TwoPlayers("Alice", "Bob", "a.log");
     stats.matches[0].players[0].fragged["KooglepBot_1"] = 4;
     const std::string page = FormatMatchHtml(stats);
-    EXPECT_NE(page.find("<th class=\"num\" scope=\"col\">Others</th>"), std::string::npos);
-    EXPECT_NE(page.find("<td class=\"num\">4</td></tr>"), std::string::npos);
+    EXPECT_NE(page.find("<th scope=col>Others<tbody>"), std::string::npos);
+    EXPECT_NE(page.find("<td class=num>4<tr>"), std::string::npos);
     EXPECT_EQ(page.find("KooglepBot_1"), std::string::npos);
 }
 
@@ -312,10 +301,49 @@ TEST(MatchHtmlTest, ALongPageIsWrittenInPieces) {
     EXPECT_LT(*std::max_element(pieces.begin(), pieces.end()), page.size() / 2);
 }
 
+TEST(MatchHtmlTest, AFollowedLogsLastPageIsTheOneOfARunOverTheLog) {
+    // Enough matches for the kept sections to fill more than one block.
+    MatchStats stats = TwoPlayers("Alice", "Bob", "a.log");
+    stats.matches.resize(1500, stats.matches.front());
+    stats.matches[7].file = "b.log";
+    PageMatches kept;
+    for (const Match& match : stats.matches) kept.Add(match);
+    std::string page;
+    WriteFollowedMatchHtml(kept, nullptr, stats.totals, stats.records, false,
+                           [&page](std::string_view piece) { page += piece; });
+    ASSERT_GT(page.size(), TextBlocks::kBlockSize);
+    EXPECT_EQ(page, FormatMatchHtml(stats));
+
+    // The open match comes last, marked, and the page reloads.
+    page.clear();
+    WriteFollowedMatchHtml(kept, &stats.matches.front(), stats.totals, stats.records, true,
+                           [&page](std::string_view piece) { page += piece; });
+    EXPECT_NE(page.find("<section class=\"match live\" id=match-1501>"), std::string::npos);
+    EXPECT_NE(page.find("<li><a href=#match-1501>kpdm1</a>"), std::string::npos);
+    EXPECT_NE(page.find("location.reload"), std::string::npos);
+}
+
+TEST(TextBlocksTest, KeepsTheTextInOrderAndALongTextWhole) {
+    TextBlocks blocks;
+    const std::string small(1000, 'a');
+    const std::string large(TextBlocks::kBlockSize + 5, 'b');
+    std::string all;
+    for (const std::string* text : {&small, &large, &small, &small}) {
+        blocks.Append(*text);
+        all += *text;
+    }
+    std::string joined;
+    for (const std::string_view piece : blocks.Pieces()) joined += piece;
+    EXPECT_EQ(joined, all);
+    // The long text does not fit after the first and gets a block of its own; the small ones
+    // after it fit there.
+    EXPECT_EQ(blocks.Pieces().size(), 2U);
+}
+
 TEST(MatchHtmlTest, APageWithoutMatchesIsStillAWholePage) {
     const std::string page = FormatMatchHtml({});
     EXPECT_EQ(page.rfind("<!DOCTYPE html>", 0), 0U);
-    EXPECT_NE(page.find("<section id=\"totals\">"), std::string::npos);
+    EXPECT_NE(page.find("<section id=totals>"), std::string::npos);
     EXPECT_EQ(page.find("<nav>"), std::string::npos);
     EXPECT_NE(page.find("</html>\n"), std::string::npos);
 }

@@ -178,8 +178,8 @@ TEST(MatchOutputTest, ThePageSeesEveryMatchAndTheTotals) {
     EXPECT_EQ(writer->Next(stats.matches[0]), "");
     EXPECT_EQ(writer->Next(stats.matches[0]), "");
     const std::string page = writer->End(stats.totals, stats.records);
-    EXPECT_NE(page.find("id=\"match-2\""), std::string::npos);
-    EXPECT_NE(page.find("<section id=\"totals\">"), std::string::npos);
+    EXPECT_NE(page.find("id=match-2>"), std::string::npos);
+    EXPECT_NE(page.find("<section id=totals>"), std::string::npos);
 }
 
 TEST(MatchOutputTest, FormatsByName) {

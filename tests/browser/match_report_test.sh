@@ -124,10 +124,10 @@ if [ -n "$real_log" ]; then
     has bloodmoney "<span class=\"map\">$map</span>"
   done
   # yakumo's frags over the whole log, in the totals: rank, name, score, frags.
-  grep -qE '<td class="name">yakumo</td><td class="num">-?[0-9]+</td><td class="num">133</td>' \
+  grep -qE '<td class="name">yakumo</td><td>-?[0-9]+</td><td>133</td>' \
     "$work/bloodmoney.dom" || fail "bloodmoney: yakumo's 133 frags are not in the totals"
   # The records, and yakumo's longest streak of the log among them.
-  grep -qE '<th scope="row">Longest streak</th><td class="num">15</td><td class="name">yakumo</td>' \
+  grep -qE '<th scope="row">Longest streak</th><td>15</td><td class="name">yakumo</td>' \
     "$work/bloodmoney.dom" || fail "bloodmoney: yakumo's streak of 15 is not in the records"
   matches=$(count bloodmoney '<section class="match"')
   charts=$(count bloodmoney 'class="chart score-chart"')

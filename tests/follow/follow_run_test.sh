@@ -54,23 +54,23 @@ usage "--follow --format html needs --output PAGE" --match --follow --format htm
 printf 'Loading map: kpdm1\nAnn entered the game\nBob was severely dented by Ann\n' >game.log
 "$report" --match --follow --format html --output page.html game.log 2>page.err &
 pid=$!
-wait_for page.html '<section class="match live" id="match-1">'
+wait_for page.html '<section class="match live" id=match-1>'
 wait_for page.html 'location.reload'
 printf 'Ann was severely dented by Bob\nLoading map: kpdm2\nCarl was severely dented by B' \
   >>game.log
-wait_for page.html '<section class="match" id="match-1">'
-lacks page.html '<td class="name">B</td>'
+wait_for page.html '<section class=match id=match-1>'
+lacks page.html '<td class=name>B<td>'
 printf 'ob\n' >>game.log
-wait_for page.html '<td class="name">Carl</td>'
-lacks page.html '<td class="name">B</td>'
+wait_for page.html '<td class=name>Carl<td>'
+lacks page.html '<td class=name>B<td>'
 # Cut short and written again by a game that starts over.
 printf 'Loading map: kpdm3\nDan was severely dented by Eve\n' >game.log
-wait_for page.html '<span class="map">kpdm3</span>'
+wait_for page.html '<span class=map>kpdm3</span>'
 lacks page.html 'kpdm1'
 # Rotated: renamed, and a new log at its path.
 mv game.log game.1.log
 printf 'Loading map: kpdm4\nFay was severely dented by Gus\nLoading map: kpdm5\nGus was severely dented by Fay\n' >game.log
-wait_for page.html '<span class="map">kpdm5</span>'
+wait_for page.html '<span class=map>kpdm5</span>'
 lacks page.html 'kpdm3'
 grep -qF 'game.log: the log starts again; its matches follow' page.err ||
   fail "no word of the fresh start: $(cat page.err)"

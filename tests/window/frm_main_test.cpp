@@ -1188,10 +1188,10 @@ void ShowMatchLog(Fixture& fixture, const QByteArray& log) {
 
 void VerifyReportOfMatchLog(const QByteArray& page) {
     QVERIFY(page.startsWith("<!DOCTYPE html>"));
-    QVERIFY(page.contains("<td class=\"name\">Alice</td>"));
-    QVERIFY(page.contains("<span class=\"map\">kpdm1</span>"));
+    QVERIFY(page.contains("<td class=name>Alice<td>"));
+    QVERIFY(page.contains("<span class=map>kpdm1</span>"));
     // The page names the log without its folder.
-    QVERIFY(page.contains("<span class=\"file\">match.log</span>"));
+    QVERIFY(page.contains("<span class=file>match.log</span>"));
 }
 
 }  // namespace
@@ -1379,7 +1379,7 @@ void FrmMainTest::aLogWithTooManyPlayersOpensItsReportWhileBrowsing() {
     QVERIFY(
         desktop.urls.back().toLocalFile().endsWith(QStringLiteral("/server-match-report.html")));
     const QByteArray page = ReadAll(desktop.urls.back().toLocalFile());
-    QVERIFY(page.contains("<td class=\"name\">Gangster1</td>"));
+    QVERIFY(page.contains("<td class=name>Gangster1<td>"));
     VerifyBrowseView(window);
 
     // The menu acts on the file under the pointer, which it selects without a run.
@@ -1399,7 +1399,7 @@ void FrmMainTest::aLogWithTooManyPlayersOpensItsReportWhileBrowsing() {
         QMetaObject::invokeMethod(dialog, &QDialog::accept);
     });
     RightClickFile(fixture, QStringLiteral("server.log"), QStringLiteral("Save match report…"));
-    QVERIFY(ReadAll(chosen).contains("<span class=\"file\">server.log</span>"));
+    QVERIFY(ReadAll(chosen).contains("<span class=file>server.log</span>"));
     QCOMPARE(fixture.messages.shown.size(), std::size_t{2});
 }
 

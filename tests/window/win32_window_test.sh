@@ -219,7 +219,7 @@ rm -f "$opened" "$work/chosen.html" "$work/table.json"
 click 80 16
 page=$(opened_page)
 expect_eq "Matches opens the page" "$(head -n 1 <<<"$page")" "six-players-match-report.html"
-grep -q '<span class="file">six-players.log</span>' <<<"$page" && echo "ok: the page's log" ||
+grep -q '<span class=file>six-players.log</span>' <<<"$page" && echo "ok: the page's log" ||
   fail "the page does not name six-players.log"
 expect_eq "results view kept" "$(shown LblHrac5) $(shown Files)" "shown hidden"
 probe message >/dev/null && fail "a message after Matches: $(message)"
@@ -269,7 +269,7 @@ expect_eq "browse view after the hint" "$(shown Files) $(shown LblHrac0)" "shown
 xdotool mousemove $((ox + 400)) $((oy + 380)) key ctrl+m
 page=$(opened_page)
 expect_eq "Ctrl+M while browsing" "$(head -n 1 <<<"$page")" "server-match-report.html"
-grep -q '<td class="name">Gangster1</td>' <<<"$page" && echo "ok: the page's player" ||
+grep -q '<td class=name>Gangster1<td>' <<<"$page" && echo "ok: the page's player" ||
   fail "the page of server.log has no Gangster1"
 # The menu on another file selects it without a run; "Save match report…" (its second entry)
 # offers the page beside the log.
@@ -280,7 +280,7 @@ expect_soon "save dialog" "probe dialog | tr -d '\r' | tr '\n' '|'" \
   "Save match report|six-players-match-report.html|"
 probe save "$(winepath -w "$work/chosen.html")"
 for _ in $(seq 20); do [ -e "$work/chosen.html" ] && break; sleep 0.5; done
-grep -q '<span class="file">six-players.log</span>' "$work/chosen.html" 2>/dev/null &&
+grep -q '<span class=file>six-players.log</span>' "$work/chosen.html" 2>/dev/null &&
   echo "ok: saved match report" || fail "no match report of six-players.log saved"
 expect_eq "menu selects without a run" "$(probe selected Files) $(shown LblHrac0)" \
   "six-players.log hidden"

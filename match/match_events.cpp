@@ -23,21 +23,24 @@ void EventReader::Line(std::string_view line, EventBatch& batch) {
 
 void EventReader::LineAhead(std::string_view line, EventBatch& batch) {
     const std::uint64_t hash = Hash(line);
-    // Its slots are on their way while the line before is read.
+    // Its slots are on their way while the lines before it are read.
     if (memo_.enabled()) memo_.Prefetch(hash);
-    Flush(batch);
-    ahead_ = line;
-    ahead_hash_ = hash;
-}
-
-void EventReader::Prefetch(std::string_view line) const {
-    if (memo_.enabled()) memo_.Prefetch(Hash(line));
+    if (held_ahead_ == kAhead) {
+        const Ahead due = ahead_[first_ahead_];
+        ahead_[first_ahead_] = {line, hash};
+        first_ahead_ = (first_ahead_ + 1) % kAhead;
+        Line(due.line, due.hash, batch);
+        return;
+    }
+    ahead_[(first_ahead_ + held_ahead_++) % kAhead] = {line, hash};
 }
 
 void EventReader::Flush(EventBatch& batch) {
-    if (ahead_.empty()) return;
-    Line(ahead_, ahead_hash_, batch);
-    ahead_ = {};
+    for (; held_ahead_ > 0; --held_ahead_) {
+        const Ahead due = ahead_[first_ahead_];
+        first_ahead_ = (first_ahead_ + 1) % kAhead;
+        Line(due.line, due.hash, batch);
+    }
 }
 
 void EventReader::Line(std::string_view line, std::uint64_t hash, EventBatch& batch) {

@@ -4,6 +4,7 @@
 // are thus two steps that may run on two threads, one batch after the other.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -55,14 +56,11 @@ class EventReader {
     // The next line. At least 64 bytes from its start on must be readable, as they are for
     // every line that ForEachLine hands out: lines and names are read many bytes at a time.
     void Line(std::string_view line, EventBatch& batch);
-    // The same, a line later: the line is looked up in what earlier lines meant while the one
-    // before it is read. Its text must stay until the next call or Flush.
+    // The same, kAhead lines later: what earlier lines meant is fetched for the line while the
+    // lines before it are read. Its text must stay until Flush.
     void LineAhead(std::string_view line, EventBatch& batch);
-    // Reads the line that LineAhead keeps back.
+    // Reads the lines that LineAhead keeps back.
     void Flush(EventBatch& batch);
-    // Starts fetching what earlier lines came to for a line that Line reads soon after: a
-    // reader that wakes now and then for a few lines finds little of the memo in the caches.
-    void Prefetch(std::string_view line) const;
 
   private:
     // What a line came to, kept for a line of the same bytes: logs repeat their lines. A slot
@@ -99,8 +97,16 @@ class EventReader {
     std::vector<Slot> slots_ = std::vector<Slot>(64);
 
     Memo memo_;
-    std::string_view ahead_;
-    std::uint64_t ahead_hash_ = 0;
+    // The lines LineAhead keeps back, a ring. Some lines' distance hides the memo's fetches
+    // from memory even where the caches hold little of it, as after a wait for a log to grow.
+    struct Ahead {
+        std::string_view line;
+        std::uint64_t hash = 0;
+    };
+    static constexpr std::size_t kAhead = 16;
+    std::array<Ahead, kAhead> ahead_{};
+    std::size_t first_ahead_ = 0;
+    std::size_t held_ahead_ = 0;
 };
 
 }  // namespace ostrel::match

@@ -21,7 +21,6 @@ void FollowReport::Afresh() {
     scorer_ = std::make_unique<match::MatchScorer>(options_.file_label, *this);
     reader_ = std::make_unique<match::EventReader>();
     batch_.clear();
-    held_ahead_ = 0;
     summary_ = match::MatchSummary(options_.hide);
     found_ = 0;
     messages_.ShowMessage(options_.file_label + ": the log starts again; its matches follow",
@@ -44,21 +43,11 @@ void FollowReport::Afresh() {
 }
 
 void FollowReport::Line(std::string_view line) {
-    reader_->Prefetch(line);
-    if (held_ahead_ == kAhead) {
-        reader_->Line(ahead_[first_ahead_], batch_);
-        ahead_[first_ahead_] = line;
-        first_ahead_ = (first_ahead_ + 1) % kAhead;
-    } else {
-        ahead_[(first_ahead_ + held_ahead_++) % kAhead] = line;
-    }
+    reader_->LineAhead(line, batch_);
 }
 
 void FollowReport::EndOfChunk() {
-    for (; held_ahead_ > 0; --held_ahead_) {
-        reader_->Line(ahead_[first_ahead_], batch_);
-        first_ahead_ = (first_ahead_ + 1) % kAhead;
-    }
+    reader_->Flush(batch_);
     scorer_->Apply(batch_);
     batch_.clear();
 }

@@ -7,7 +7,6 @@
 // once and kept, so that a page costs the open match, the totals and the records.
 #pragma once
 
-#include <array>
 #include <chrono>
 #include <cstddef>
 #include <cstdio>
@@ -79,13 +78,8 @@ class FollowReport final : public FollowTarget, public match::MatchSink {
     FollowOptions options_;
     MessageSink& messages_;
     std::unique_ptr<match::MatchScorer> scorer_;
-    // A line is read kAhead lines after it came, its memo slot fetched meanwhile.
     std::unique_ptr<match::EventReader> reader_;
-    match::EventBatch batch_;
-    static constexpr std::size_t kAhead = 16;
-    std::array<std::string_view, kAhead> ahead_;  // a ring
-    std::size_t first_ahead_ = 0;
-    std::size_t held_ahead_ = 0;
+    match::EventBatch batch_;  // the events of the lines of one chunk
     match::MatchSummary summary_;
     std::size_t found_ = 0;
     bool failed_ = false;  // a write failed

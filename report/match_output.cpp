@@ -310,12 +310,25 @@ class TextWriter final : public MatchWriter {
 
     std::string Next(const Match& match) override {
         ++matches_;
-        std::string out = label_(match.file) + ": map " + MapText(match) + ", " +
-                          (match.started ? "started " + *match.started : "start unknown") + "\n";
+        // Room for the whole table at once, as much as the largest so far took: no copies as
+        // it grows.
+        std::string out;
+        out.reserve(room_);
+        out += label_(match.file);
+        out += ": map ";
+        out += MapText(match);
+        if (match.started) {
+            out += ", started ";
+            out += *match.started;
+        } else {
+            out += ", start unknown";
+        }
+        out += '\n';
         FillRankingRows(rows_, match.players);
         table_.Set(rows_);
         table_.AppendTo(out);
         out += '\n';
+        room_ = std::max(room_, out.capacity());
         return out;
     }
 
@@ -335,6 +348,7 @@ class TextWriter final : public MatchWriter {
     RankingTable table_{false};
     std::vector<RankingRow> rows_;
     std::size_t matches_ = 0;
+    std::size_t room_ = 0;
 };
 
 std::string CsvHeader() {

@@ -18,6 +18,17 @@ void MatchScorer::Line(std::string_view line) {
     batch_.clear();
 }
 
+void MatchScorer::LineAhead(std::string_view line) {
+    // Scored at Flush, all at once.
+    reader_.LineAhead(line, batch_);
+}
+
+void MatchScorer::Flush() {
+    reader_.Flush(batch_);
+    Apply(batch_);
+    batch_.clear();
+}
+
 void MatchScorer::Apply(const EventBatch& batch) {
     for (const ScoreEvent& event : batch.events) {
         switch (event.step) {

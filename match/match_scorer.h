@@ -25,6 +25,11 @@ class MatchScorer {
     // The next line. At least eight bytes after it must be readable, as they are after every
     // line that ForEachLine hands out: names are read a word at a time.
     void Line(std::string_view line);
+    // The same, read some lines later (EventReader::LineAhead) and scored at Flush: the lines'
+    // texts must stay until then. For a reader that wakes now and then for a
+    // few lines, as a follower of a growing log does.
+    void LineAhead(std::string_view line);
+    void Flush();
     // The next lines, read by an EventReader of their own (instead of Line).
     void Apply(const EventBatch& batch);
     // Closes the last match. Call once, after the last line.

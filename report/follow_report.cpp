@@ -13,14 +13,11 @@ FollowReport::FollowReport(FollowOptions options, MessageSink& messages)
     : options_(std::move(options)),
       messages_(messages),
       scorer_(std::make_unique<match::MatchScorer>(options_.file_label, *this)),
-      reader_(std::make_unique<match::EventReader>()),
       summary_(options_.hide),
       text_writer_(MakeMatchTextWriter()) {}
 
 void FollowReport::Afresh() {
     scorer_ = std::make_unique<match::MatchScorer>(options_.file_label, *this);
-    reader_ = std::make_unique<match::EventReader>();
-    batch_.clear();
     summary_ = match::MatchSummary(options_.hide);
     found_ = 0;
     messages_.ShowMessage(options_.file_label + ": the log starts again; its matches follow",
@@ -40,16 +37,6 @@ void FollowReport::Afresh() {
             failed_ = true;
         }
     }
-}
-
-void FollowReport::Line(std::string_view line) {
-    reader_->LineAhead(line, batch_);
-}
-
-void FollowReport::EndOfChunk() {
-    reader_->Flush(batch_);
-    scorer_->Apply(batch_);
-    batch_.clear();
 }
 
 void FollowReport::Add(match::Match&& match) {

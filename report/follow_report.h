@@ -46,8 +46,8 @@ class FollowReport final : public FollowTarget, public match::MatchSink {
     FollowReport(FollowOptions options, MessageSink& messages);
 
     void Afresh() override;
-    void Line(std::string_view line) override;
-    void EndOfChunk() override;
+    void Line(std::string_view line) override { scorer_->LineAhead(line); }
+    void EndOfChunk() override { scorer_->Flush(); }
     void CaughtUp() override;
 
     void Add(match::Match&& match) override;
@@ -78,8 +78,6 @@ class FollowReport final : public FollowTarget, public match::MatchSink {
     FollowOptions options_;
     MessageSink& messages_;
     std::unique_ptr<match::MatchScorer> scorer_;
-    std::unique_ptr<match::EventReader> reader_;
-    match::EventBatch batch_;  // the events of the lines of one chunk
     match::MatchSummary summary_;
     std::size_t found_ = 0;
     bool failed_ = false;  // a write failed

@@ -78,6 +78,30 @@ grep -qF "ostrel: unknown option '--bogüs'" <<<"$screen" ||
 ! grep -q 'Usage' <<<"$screen" || fail "ostrel.exe --help >NUL reached the console"
 [ "$failures" -eq "$before" ] || printf '%s\n' "$screen"
 
+# A followed log's open match is drawn again in its place on the console (the ANSI moves that
+# virtual terminal processing obeys), not once more below with the moves shown as text.
+printf '%s\r\n' 'Loading map: kpdm1' 'Ann entered the game' 'Bob entered the game' \
+  "Bob was minced by Ann's rocket" >followed.log
+printf '%s\n' "export LANG=C.UTF-8" "wine $(printf %q "$report") --match --follow followed.log" \
+  >"$work/follow.sh"
+tmux -L "$socket" -u -f /dev/null new-session -d -x 200 -y 50 "bash --norc $work/follow.sh; sleep 600"
+kills=0
+for _ in $(seq 240); do
+  screen=$(tmux -L "$socket" capture-pane -p -J)
+  grep -qE '^ +1 +Bob +3 ' <<<"$screen" && break
+  # Each kill once the table shows the one before it.
+  if grep -q '(in progress)' <<<"$screen" && [ "$kills" -lt 3 ] &&
+    { [ "$kills" -eq 0 ] || grep -qE "^ +[12] +Bob +$kills " <<<"$screen"; }; then
+    printf '%s\r\n' "Ann was minced by Bob's rocket" >>followed.log
+    kills=$((kills + 1))
+  fi
+  sleep 0.5
+done
+tmux -L "$socket" kill-server 2>/dev/null
+grep -qE '^ +1 +Bob +3 ' <<<"$screen" && [ "$(grep -c '(in progress)' <<<"$screen")" -eq 1 ] &&
+  ! grep -qF '[J' <<<"$screen" || fail "the open match is not drawn in its place:
+$screen"
+
 # A follow whose page cannot be written says so on standard error while it runs.
 wine "$report" --match --follow --format html --output 'Z:\no-such-folder\page.html' zápas.log \
   2>follow.err &

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <utility>
 
+#include "report/console_output.h"
 #include "report/output_file.h"
 
 namespace ostrel {
@@ -56,7 +57,7 @@ void FollowReport::CaughtUp() {
         page_behind_ = true;
     } else {
         DrawOpenTable();
-        if (std::fflush(options_.text) != 0) failed_ = true;
+        if (!FlushOut(options_.text)) failed_ = true;
     }
 }
 
@@ -67,7 +68,7 @@ std::optional<match::Match> FollowReport::OpenShown(match::MatchSummary& with_op
 }
 
 void FollowReport::WriteText(std::string_view text) {
-    if (std::fwrite(text.data(), 1, text.size(), options_.text) != text.size()) failed_ = true;
+    if (!WriteOut(options_.text, text)) failed_ = true;
 }
 
 void FollowReport::EraseOpenTable() {
@@ -135,7 +136,7 @@ bool FollowReport::End() {
         text_writer_->WriteEnd(summary_.Totals(), summary_.Records(),
                                [this](std::string_view text) { WriteText(text); });
     }
-    if (std::fflush(options_.text) != 0) failed_ = true;
+    if (!FlushOut(options_.text)) failed_ = true;
     return !failed_;
 }
 

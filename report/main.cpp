@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "analysis/app_info.h"
 #include "analysis/log_reader.h"
 #include "match/match_analysis.h"
+#include "report/console_output.h"
 #include "report/follow_report.h"
 #include "report/log_follower.h"
 #include "report/match_formats.h"
@@ -37,7 +39,7 @@ void Complain(std::string_view text) {
     for (;;) {
         const std::size_t end = std::min(text.find('\n'), text.size());
         const std::string line = "ostrel-report: " + ostrel::ShownUtf8(text.substr(0, end)) + "\n";
-        std::fwrite(line.data(), 1, line.size(), stderr);
+        ostrel::WriteOut(stderr, line);
         if (end == text.size()) return;
         text.remove_prefix(end + 1);
     }
@@ -60,7 +62,7 @@ class StandardErrorSink final : public ostrel::MessageSink {
 std::FILE* output = stdout;
 
 void Write(std::string_view text) {
-    std::fwrite(text.data(), 1, text.size(), output);
+    ostrel::WriteOut(output, text);
 }
 
 int UsageError(const std::string& problem) {
@@ -71,7 +73,7 @@ int UsageError(const std::string& problem) {
 // Whether everything written reached its place. A table lost on a full disk or a closed pipe
 // is no table: scripts trust the exit status.
 bool Flushed() {
-    if (std::fflush(output) == 0 && !std::ferror(output)) return true;
+    if (ostrel::FlushOut(output)) return true;
     Complain(std::string("cannot write the output: ") + std::strerror(errno));
     return false;
 }
@@ -241,7 +243,11 @@ std::optional<int> Parse(int argc, char* argv[], CommandLine& line) {
         std::erase(unknown, "--");
         if (!unknown.empty()) throw CLI::ExtrasError(unknown);
     } catch (const CLI::CallForHelp& help) {
-        return app.exit(help);
+        // Written as everything else is, so that a console shows it in its characters.
+        std::ostringstream text;
+        const int status = app.exit(help, text, text);
+        Write(text.str());
+        return Flushed() ? status : kExitNoTable;
     } catch (const CLI::ParseError& error) {
         return ParseProblem(error, app, arguments);
     }
@@ -330,8 +336,7 @@ int main(int argc, char* argv[]) {
         return *ended;
     }
     if (line.version) {
-        std::printf("ostrel-report %.*s\n", static_cast<int>(ostrel::kVersionText.size()),
-                    ostrel::kVersionText.data());
+        Write("ostrel-report " + std::string(ostrel::kVersionText) + "\n");
         return Flushed() ? kExitTable : kExitNoTable;
     }
     if (line.match) {

@@ -53,10 +53,11 @@ bool IsControl(std::uint8_t byte) {
     return byte < 0x20 || byte == 0x7F;
 }
 
-// The length of the valid sequence that starts at `at`, or 0.
-std::size_t SequenceLength(std::string_view text, std::size_t at) {
+}  // namespace
+
+Utf8Character Utf8CharacterAt(std::string_view text, std::size_t at) {
     const auto lead = static_cast<std::uint8_t>(text[at]);
-    if (lead < 0x80) return 1;
+    if (lead < 0x80) return {lead, 1};
     std::size_t length = 0;
     char32_t code = 0;
     char32_t lowest = 0;
@@ -73,19 +74,18 @@ std::size_t SequenceLength(std::string_view text, std::size_t at) {
         code = lead & 0x07u;
         lowest = 0x10000;
     } else {
-        return 0;
+        return {};
     }
-    if (text.size() - at < length) return 0;
+    if (text.size() - at < length) return {};
     for (std::size_t i = 1; i < length; ++i) {
         const auto next = static_cast<std::uint8_t>(text[at + i]);
-        if ((next & 0xC0u) != 0x80) return 0;
+        if ((next & 0xC0u) != 0x80) return {};
         code = (code << 6) | (next & 0x3Fu);
     }
     const bool surrogate = code >= 0xD800 && code <= 0xDFFF;
-    return code < lowest || surrogate || code > 0x10FFFF ? 0 : length;
+    if (code < lowest || surrogate || code > 0x10FFFF) return {};
+    return {code, length};
 }
-
-}  // namespace
 
 bool ShowsAsReplacement(unsigned char byte) {
     return byte >= 0x80 ? kUpperHalf[byte - 0x80u] == kReplacement : IsControl(byte);
@@ -121,7 +121,7 @@ std::string Utf8Shown(std::string_view text, bool controls_replaced) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t at = 0; at < text.size();) {
-        const std::size_t length = SequenceLength(text, at);
+        const std::size_t length = Utf8CharacterAt(text, at).length;
         if (length == 0) {
             AppendUtf8(out, kReplacement);
             ++at;

@@ -21,7 +21,7 @@ ostrel_screenshot_packages=(xvfb xauth xdotool imagemagick)
 # What the Windows build needs (scripts/test --windows): MinGW-w64 with posix threads, zlib
 # and GoogleTest's sources for it, the header-only libraries, the pictures' and icon's tools,
 # and Wine with its fonts to run the programs and tests; a virtual X server and xdotool drive
-# the window's test.
+# the window's test, and tmux gives the programs a console on a terminal.
 ostrel_windows_packages=(
   cmake ninja-build
   g++-mingw-w64-x86-64-posix libz-mingw-w64-dev
@@ -29,7 +29,7 @@ ostrel_windows_packages=(
   libcli11-dev nlohmann-json3-dev
   librsvg2-bin imagemagick
   wine wine64 fonts-wine
-  xvfb xdotool
+  xvfb xdotool tmux
 )
 
 # What the Windows release needs besides: the installer's compiler, zip, and unzip for its test.

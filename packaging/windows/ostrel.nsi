@@ -6,13 +6,16 @@
 Unicode true
 Target amd64-unicode
 SetCompressor /SOLID lzma
+!include "LogicLib.nsh"
 !include "${FILES}"
 
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Ostrel"
 !define START_MENU "$SMPROGRAMS\Ostrel"
 ; "Open with" for logs: the application's own key, and its place in the list of .log files.
 !define APPLICATION_KEY "Software\Classes\Applications\ostrel.exe"
-!define OPEN_WITH_KEY "Software\Classes\.log\OpenWithList\ostrel.exe"
+!define LOG_KEY "Software\Classes\.log"
+!define OPEN_WITH_LIST_KEY "${LOG_KEY}\OpenWithList"
+!define OPEN_WITH_KEY "${OPEN_WITH_LIST_KEY}\ostrel.exe"
 
 Name "Ostrel ${VERSION}"
 OutFile "${OUTFILE}"
@@ -39,6 +42,14 @@ Section
     '/K set "PATH=$INSTDIR;%PATH%" && ostrel-report --version'
   CreateShortCut "${START_MENU}\Read me.lnk" "$INSTDIR\README.txt"
 
+  ; The .log keys this install makes, noted so that the uninstaller takes those away again and
+  ; leaves what was there before. Installing again keeps the first install's note.
+  ${If} HKLM ${RegKeyIsEmpty} "${LOG_KEY}"
+    WriteRegDWORD HKLM "${UNINSTALL_KEY}" "MadeLogKey" 1
+  ${EndIf}
+  ${If} HKLM ${RegKeyIsEmpty} "${OPEN_WITH_LIST_KEY}"
+    WriteRegDWORD HKLM "${UNINSTALL_KEY}" "MadeOpenWithListKey" 1
+  ${EndIf}
   WriteRegStr HKLM "${APPLICATION_KEY}" "FriendlyAppName" "Ostrel"
   WriteRegStr HKLM "${APPLICATION_KEY}\SupportedTypes" ".log" ""
   WriteRegStr HKLM "${APPLICATION_KEY}\shell\open\command" "" '"$INSTDIR\ostrel.exe" "%1"'
@@ -64,6 +75,16 @@ Section "Uninstall"
   Delete "${START_MENU}\Read me.lnk"
   RMDir "${START_MENU}"
   DeleteRegKey HKLM "${OPEN_WITH_KEY}"
+  ; The .log keys go only where this install made them and nothing else has come into them
+  ; since (/ifempty: no value, no key below).
+  ReadRegDWORD $0 HKLM "${UNINSTALL_KEY}" "MadeOpenWithListKey"
+  ${If} $0 == 1
+    DeleteRegKey /ifempty HKLM "${OPEN_WITH_LIST_KEY}"
+  ${EndIf}
+  ReadRegDWORD $0 HKLM "${UNINSTALL_KEY}" "MadeLogKey"
+  ${If} $0 == 1
+    DeleteRegKey /ifempty HKLM "${LOG_KEY}"
+  ${EndIf}
   DeleteRegKey HKLM "${APPLICATION_KEY}"
   DeleteRegKey HKLM "${UNINSTALL_KEY}"
   !insertmacro RemoveFiles

@@ -12,34 +12,36 @@
 #include <vector>
 
 #include "analysis/app_info.h"
+#include "report/console_output.h"
 #include "window/logic/command_line.h"
 #include "window/logic/windows_system.h"
 #include "window/win32/frm_main.h"
 
 namespace {
 
-// Writes text where the user sees it: the output handle given by the parent (a pipe or a
-// file), else the parent's console, else a message box.
+// Writes text where the user sees it: the output handle given by the parent (a console in its
+// characters, as ostrel-report writes there; a pipe, a file or NUL as bytes), else the parent's
+// console, else a message box.
 void Tell(const std::string& text, DWORD stream, UINT icon) {
     const HANDLE given = ::GetStdHandle(stream);
     DWORD written = 0;
     if (given != nullptr && given != INVALID_HANDLE_VALUE &&
-        ::GetFileType(given) != FILE_TYPE_CHAR &&
-        ::WriteFile(given, text.data(), static_cast<DWORD>(text.size()), &written, nullptr)) {
+        (ostrel::WriteConsoleText(given, text) ||
+         ::WriteFile(given, text.data(), static_cast<DWORD>(text.size()), &written, nullptr))) {
         return;
     }
-    const std::wstring wide = ostrel::Widened(text);
     if (::AttachConsole(ATTACH_PARENT_PROCESS)) {
-        const HANDLE console = ::CreateFileW(L"CONOUT$", GENERIC_WRITE, FILE_SHARE_WRITE, nullptr,
-                                             OPEN_EXISTING, 0, nullptr);
+        const HANDLE console =
+            ::CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
+                          FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
         if (console != INVALID_HANDLE_VALUE) {
-            ::WriteConsoleW(console, wide.c_str(), static_cast<DWORD>(wide.size()), &written,
-                            nullptr);
+            const bool shown = ostrel::WriteConsoleText(console, text);
             ::CloseHandle(console);
-            return;
+            if (shown) return;
         }
     }
-    ::MessageBoxW(nullptr, wide.c_str(), ostrel::Widened(ostrel::kAppTitle).c_str(), MB_OK | icon);
+    ::MessageBoxW(nullptr, ostrel::Widened(text).c_str(),
+                  ostrel::Widened(ostrel::kAppTitle).c_str(), MB_OK | icon);
 }
 
 }  // namespace

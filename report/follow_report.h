@@ -51,7 +51,8 @@ class FollowReport final : public FollowTarget, public match::MatchSink {
     void CaughtUp() override;
 
     void Add(match::Match&& match) override;
-    bool WantsVictims() const override { return html(); }
+    // Neither the text nor the page shows victims by name (see MatchSink::WantsVictims).
+    bool WantsVictims() const override { return false; }
 
     // When the page is next due, or nothing when it is up to date.
     std::optional<Clock::time_point> Due() const;

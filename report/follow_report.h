@@ -68,9 +68,9 @@ class FollowReport final : public FollowTarget, public match::MatchSink {
 
   private:
     bool html() const { return !options_.page.empty(); }
-    // The open match as shown (hidden players left out) and the summary with it counted; no
-    // match where it has no events or nobody is shown.
-    std::optional<match::Match> OpenShown(match::MatchSummary& with_open) const;
+    // The open match as shown (hidden players left out, rivals set); no match where it has no
+    // events or nobody is shown.
+    std::optional<match::Match> OpenShown();
     void WriteText(std::string_view text);
     void EraseOpenTable();
     void DrawOpenTable();

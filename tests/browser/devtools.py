@@ -72,11 +72,15 @@ class Browser:
             time.sleep(0.1)
         return False
 
-    def screenshot(self, path, clip=None):
-        params = {"format": "png", "captureBeyondViewport": True}
-        if clip:
-            params["clip"] = dict(clip, scale=1)
-        data = self.call("Page.captureScreenshot", self.session, **params)["data"]
+    def screenshot(self, path, width, top, height):
+        """A picture of the page from top down, height pixels, as a screen width pixels wide
+        shows it: the screen is made that tall and the page scrolled there, as a picture beyond
+        the screen makes the browser draw the whole page first, which takes long for a long
+        page."""
+        self.call("Emulation.setDeviceMetricsOverride", self.session, width=width,
+                  height=height, deviceScaleFactor=1, mobile=width < 600)
+        self.evaluate(f"window.scrollTo(0, {top})")
+        data = self.call("Page.captureScreenshot", self.session, format="png")["data"]
         with open(path, "wb") as out:
             out.write(base64.b64decode(data))
 

@@ -120,26 +120,25 @@ grep -qF 'location.reload' "$work/followed.html" && fail "followed: the last pag
   done
   printf 'P35 was mashed by Bot1\r\nBot2 was mashed by Bot1\r\nBot1 was mashed by P02\r\n'
 } >"$work/hidden.log"
-render griefer "$work/griefer.log"
+"$report" --match --format html "$work/griefer.log" >"$work/griefer.html"
 "$report" --match --format html --hide 'Bot*' "$work/hidden.log" >"$work/hidden.html"
-show hidden
 page_size=$(stat -c %s "$work/griefer.html")
 [ "$page_size" -lt 2000000 ] || fail "griefer: a page of $page_size bytes"
-[ "$(count griefer '<td class="name">Griefer')" -eq 6000 ] ||
-  fail "griefer: not every name in the ranking and the totals"
-[ "$(count griefer '<g><title>Griefer')" -eq 64 ] || fail "griefer: not 32 bars in each chart"
+# NAME OTHERS NAMES: the matrix of 32 players and the Others, the line under it, both charts
+# with 32 bars, and NAMES names in the ranking and the totals, on a desktop and on a phone.
 matrix_seen() {
-  local name=$1 others=$2 columns=$3
+  local name=$1 others=$2 names=$3
   local seen expected row
   seen=$(python3 "$source_dir/tests/browser/matrix_check.py" "$chromium" "file://$work/$name.html" \
     "$(mktemp -d -p "$work")" "$work/$name-matrix" 2>>"$work/chromium.log" || true)
-  row="{\"box_fits\": true, \"columns\": $columns, \"last_column\": \"Others\", \"last_row\": \"Others\", "
-  row+="\"others\": \"$others\", \"others_fit\": true, \"page_scrolls_sideways\": false, \"rows\": $columns}"
+  row="{\"box_fits\": true, \"chart_bars\": 64, \"columns\": 33, \"last_column\": \"Others\", "
+  row+="\"last_row\": \"Others\", \"others\": \"$others\", \"others_fit\": true, "
+  row+="\"page_scrolls_sideways\": false, \"ranked_names\": $names, \"rows\": 33}"
   expected="{\"1280\": $row, \"390\": $row}"
-  [ "$seen" = "$expected" ] || fail "$name: the matrix shows $seen"
+  [ "$seen" = "$expected" ] || fail "$name: the page shows $seen"
 }
-matrix_seen griefer "Others: 2968 players ranked below the first 32." 33
-matrix_seen hidden "Others: 3 players ranked below the first 32 and 2 hidden players." 33
+matrix_seen griefer "Others: 2968 players ranked below the first 32." 6000
+matrix_seen hidden "Others: 3 players ranked below the first 32 and 2 hidden players." 70
 
 if [ -n "$real_log" ]; then
   render bloodmoney "$real_log"

@@ -4,8 +4,8 @@
 # (390) show it, and prints, as JSON by width, what the reader sees of the first match's who
 # fragged whom: its rows and columns, the line under it that says who the Others are, whether
 # that line and the matrix's box fit the screen (the matrix scrolls inside its box) and whether
-# the page itself scrolls sideways. Takes a picture of the matrix and the weapon bars below it,
-# PICTURE-WIDTH.png.
+# the page itself scrolls sideways; and how many names the rankings list and how many bars the
+# charts draw. Takes a picture of the matrix and the weapon bars below it, PICTURE-WIDTH.png.
 #   matrix_check.py CHROMIUM URL PROFILE_DIR PICTURE
 import json
 import sys
@@ -14,9 +14,9 @@ from devtools import Browser
 
 chromium, url, profile, picture = sys.argv[1:5]
 seen = {}
-for width in (1280, 390):
-    browser = Browser(chromium, profile)
-    try:
+browser = Browser(chromium, profile)
+try:
+    for width in (1280, 390):
         browser.open(url, width)
         browser.wait_for('document.readyState === "complete" && '
                          '!!document.querySelector("#records")')
@@ -37,12 +37,16 @@ for width in (1280, 390):
                 others.getBoundingClientRect().right <= window.innerWidth,
             box_fits: box.right <= window.innerWidth,
             page_scrolls_sideways: document.documentElement.scrollWidth > window.innerWidth,
-            clip: {x: 0, y: heading.top + window.scrollY - 8, width: window.innerWidth,
-                   height: Math.min(weapons.bottom - heading.top + 60, 4000)},
+            ranked_names: document.querySelectorAll(
+                "table.ranked td.name, table.totals td.name").length,
+            chart_bars: document.querySelectorAll("svg.chart g").length,
+            picture: {top: Math.round(heading.top + window.scrollY - 8),
+                      height: Math.round(Math.min(weapons.bottom - heading.top + 60, 4000))},
           };
         })()""")
-        browser.screenshot(f"{picture}-{width}.png", found.pop("clip"))
+        place = found.pop("picture")
+        browser.screenshot(f"{picture}-{width}.png", width, place["top"], place["height"])
         seen[str(width)] = found
-    finally:
-        browser.close()
+finally:
+    browser.close()
 print(json.dumps(seen, sort_keys=True))

@@ -401,7 +401,8 @@ TEST_P(PlayerCapTest, TheMatrixAndChartsShowThePlayersRankedHighestAndSumTheOthe
     EXPECT_EQ(matrix.columns, names);
     // Every frag in its cell, those on or by anyone not shown in the Others' row or column.
     const auto place = [&](const std::string& name) {
-        const auto at = std::find(names.begin(), names.begin() + static_cast<long>(shown), name);
+        const auto at =
+            std::find(names.begin(), names.begin() + static_cast<std::ptrdiff_t>(shown), name);
         return static_cast<std::size_t>(at - names.begin());
     };
     std::vector<std::vector<match::Count>> expected(names.size(),

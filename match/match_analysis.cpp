@@ -251,21 +251,28 @@ bool MatchSummary::Hidden(const std::string& name) {
     return hidden;
 }
 
-bool MatchSummary::Add(Match& match) {
+bool MatchSummary::LeaveHiddenOut(Match& match) {
     if (!hide_globs_.empty()) {
         LeavePlayersOut(match, [this](const PlayerStats& player) { return Hidden(player.name); });
     }
-    if (match.players.empty()) return false;
+    return !match.players.empty();
+}
+
+void MatchSummary::AddTo(TotalsRow& row, const PlayerStats& player) {
+    row.frags += player.frags;
+    row.deaths += player.deaths;
+    row.suicides += player.suicides;
+    ++row.matches;
+}
+
+bool MatchSummary::Add(Match& match) {
+    if (!LeaveHiddenOut(match)) return false;
     match_ids_.clear();
     for (const PlayerStats& player : match.players) {
         const auto [found, added] =
             ids_.try_emplace(player.name, static_cast<std::uint32_t>(totals_.size()));
         if (added) totals_.emplace_back().name = player.name;
-        TotalsRow& row = totals_[found->second];
-        row.frags += player.frags;
-        row.deaths += player.deaths;
-        row.suicides += player.suicides;
-        ++row.matches;
+        AddTo(totals_[found->second], player);
         match_ids_.push_back(found->second);
     }
     rivals_.Add(match, match_ids_);
@@ -274,21 +281,47 @@ bool MatchSummary::Add(Match& match) {
     return true;
 }
 
-std::vector<TotalsRow> MatchSummary::Totals() const {
-    std::vector<std::uint32_t> ranked(totals_.size());
+bool MatchSummary::Show(Match& match) {
+    if (!LeaveHiddenOut(match)) return false;
+    rivals_.SetRivals(match);
+    return true;
+}
+
+std::vector<TotalsRow> MatchSummary::Totals(const Match* open) const {
+    // By id; the open match's new players get the ids after the others'.
+    std::vector<TotalsRow> by_id = totals_;
+    std::vector<std::uint32_t> open_ids;
+    if (open != nullptr) {
+        for (const PlayerStats& player : open->players) {
+            const auto found = ids_.find(player.name);
+            const auto id =
+                found != ids_.end() ? found->second : static_cast<std::uint32_t>(by_id.size());
+            if (id == by_id.size()) by_id.emplace_back().name = player.name;
+            AddTo(by_id[id], player);
+            open_ids.push_back(id);
+        }
+    }
+    std::vector<std::uint32_t> ranked(by_id.size());
     for (std::uint32_t id = 0; id < ranked.size(); ++id) ranked[id] = id;
-    std::sort(ranked.begin(), ranked.end(), [this](std::uint32_t a, std::uint32_t b) {
-        return RanksBefore(totals_[a], totals_[b]);
+    std::sort(ranked.begin(), ranked.end(), [&by_id](std::uint32_t a, std::uint32_t b) {
+        return RanksBefore(by_id[a], by_id[b]);
     });
     std::vector<TotalsRow> rows;
     rows.reserve(ranked.size());
     std::vector<std::uint32_t> row_of_id(ranked.size());
     for (const std::uint32_t id : ranked) {
         row_of_id[id] = static_cast<std::uint32_t>(rows.size());
-        rows.push_back(totals_[id]);
+        rows.push_back(std::move(by_id[id]));
     }
-    rivals_.Fill(rows, row_of_id);
+    rivals_.Fill(rows, row_of_id, open, open_ids);
     return rows;
+}
+
+std::vector<Record> MatchSummary::Records(const Match* open) const {
+    if (open == nullptr) return records_.Rows();
+    RecordBook with_open = records_;
+    with_open.Add(*open);
+    return with_open.Rows();
 }
 
 MatchStats Summarize(std::vector<Match> matches, const std::vector<std::string>& hide_globs) {

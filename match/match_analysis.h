@@ -58,15 +58,21 @@ class MatchSummary {
     // Leaves the hidden players out of match, sets the others' rivals and counts them. False
     // when no player is left: such a match is not shown.
     bool Add(Match& match);
+    // The same without counting the match: for one still being played, shown as it is now.
+    bool Show(Match& match);
     // How many matches were shown.
     std::size_t shown() const { return shown_; }
-    // Every shown player's totals, ranked.
-    std::vector<TotalsRow> Totals() const;
-    // The records over the matches shown.
-    std::vector<Record> Records() const { return records_.Rows(); }
+    // Every shown player's totals, ranked; with open (a match that Show made ready) counted too,
+    // as if it had been added, while the summary stays as it is.
+    std::vector<TotalsRow> Totals(const Match* open = nullptr) const;
+    // The records over the matches shown, and open.
+    std::vector<Record> Records(const Match* open = nullptr) const;
 
   private:
     bool Hidden(const std::string& name);
+    // Leaves the hidden players out of match; false when no player is left.
+    bool LeaveHiddenOut(Match& match);
+    static void AddTo(TotalsRow& row, const PlayerStats& player);
 
     std::vector<std::string> hide_globs_;
     std::unordered_map<std::string, bool, NameHash, std::equal_to<>> hidden_;  // decided once

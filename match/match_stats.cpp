@@ -32,11 +32,20 @@ void LeavePlayersOut(Match& match, const std::function<bool(const PlayerStats&)>
         ++kept;
     }
     if (kept == match.players.size()) return;
+    match.left_out += static_cast<Count>(match.players.size() - kept);
     match.players.resize(kept);
     std::size_t pairs = 0;
     for (const PairFrags& pair : match.frags) {
         const PairFrags moved{place[pair.killer], place[pair.victim], pair.frags};
-        if (moved.killer != kGone && moved.victim != kGone) match.frags[pairs++] = moved;
+        if (moved.killer != kGone && moved.victim != kGone) {
+            match.frags[pairs++] = moved;
+        } else if (moved.killer != kGone) {
+            match.players[moved.killer].frags_on_left_out += pair.frags;
+        } else if (moved.victim != kGone) {
+            match.players[moved.victim].frags_by_left_out += pair.frags;
+        } else {
+            match.left_out_frags += pair.frags;
+        }
     }
     match.frags.resize(pairs);
 }

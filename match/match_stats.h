@@ -42,6 +42,10 @@ struct PlayerStats {
     Count best_streak = 0;  // most frags in a row without a death in between
     std::array<Count, kWeaponCount> weapons{};
     std::map<std::string, Count> fragged;  // victim's name (bytes) -> frags on that victim
+    // Frags on and by players left out of the match (LeavePlayersOut), which Match::frags no
+    // longer holds.
+    Count frags_on_left_out = 0;
+    Count frags_by_left_out = 0;
     // Among the players shown; set by FindRivals (see rivals.h).
     std::optional<Rival> nemesis;
     std::optional<Rival> victim;
@@ -73,9 +77,13 @@ struct Match {
     std::optional<std::string> started;  // e.g. "Wed Feb 24 21:15:25 2021"
     std::vector<PlayerStats> players;    // ranked
     std::vector<PairFrags> frags;        // who fragged whom: every pair with frags
+    // Players left out (LeavePlayersOut), and their frags on each other.
+    Count left_out = 0;
+    Count left_out_frags = 0;
 };
 
-// Leaves the players out that left_out says, and their frags.
+// Leaves the players out that left_out says; their frags are kept only as sums (see
+// PlayerStats::frags_on_left_out).
 void LeavePlayersOut(Match& match, const std::function<bool(const PlayerStats&)>& left_out);
 
 // One player over all matches of all files.

@@ -84,38 +84,69 @@ void SetRivals(std::vector<Row>& rows, const std::vector<PairFrags>& pairs,
 
 }  // namespace
 
+void RivalCounts::SetRivals(Match& match) {
+    ostrel::match::SetRivals(match.players, match.frags, nemesis_, victim_, keys_);
+}
+
 void RivalCounts::Add(Match& match, const std::vector<std::uint32_t>& ids) {
-    SetRivals(match.players, match.frags, nemesis_, victim_, keys_);
+    SetRivals(match);
+    AddUp(match, ids, near_, far_);
+}
+
+void RivalCounts::AddUp(const Match& match, const std::vector<std::uint32_t>& ids,
+                        std::vector<Count>& near, FarCounts& far) {
     // Room for the rows of the match's near ids at once.
     std::size_t rows = 0;
     for (const std::uint32_t id : ids) rows = std::max<std::size_t>(rows, id < kNear ? id + 1 : 0);
-    if (near_.size() < rows * kNear) near_.resize(rows * kNear, 0);
+    if (near.size() < rows * kNear) near.resize(rows * kNear, 0);
     for (const PairFrags& pair : match.frags) {
         const std::uint32_t killer = ids[pair.killer];
         const std::uint32_t victim = ids[pair.victim];
         if (killer < kNear && victim < kNear) {
-            near_[killer * kNear + victim] += pair.frags;
+            near[killer * kNear + victim] += pair.frags;
         } else {
-            far_[std::uint64_t{killer} << 32 | victim] += pair.frags;
+            far[std::uint64_t{killer} << 32 | victim] += pair.frags;
         }
     }
 }
 
-void RivalCounts::Fill(std::vector<TotalsRow>& totals,
-                       const std::vector<std::uint32_t>& row_of_id) const {
+void RivalCounts::Fill(std::vector<TotalsRow>& totals, const std::vector<std::uint32_t>& row_of_id,
+                       const Match* more, const std::vector<std::uint32_t>& more_ids) const {
     std::vector<PairFrags> pairs;
     // Only a pair with frags is of two ids that were given.
     const auto add = [&](std::uint64_t killer_id, std::uint64_t victim_id, Count frags) {
         if (frags != 0) pairs.push_back({row_of_id[killer_id], row_of_id[victim_id], frags});
     };
-    for (std::size_t cell = 0; cell < near_.size(); ++cell) {
-        add(cell / kNear, cell % kNear, near_[cell]);
+    const auto add_near = [&add](const std::vector<Count>& near) {
+        for (std::size_t cell = 0; cell < near.size(); ++cell) {
+            add(cell / kNear, cell % kNear, near[cell]);
+        }
+    };
+    if (more == nullptr) {
+        add_near(near_);
+        for (const auto& [ids, frags] : far_) add(ids >> 32, ids & 0xFFFFFFFFU, frags);
+    } else {
+        // More's frags added to copies: the near matrix is small, and of the far pairs only
+        // more's are copied.
+        std::vector<Count> near = near_;
+        FarCounts more_far;
+        AddUp(*more, more_ids, near, more_far);
+        add_near(near);
+        for (const auto& [ids, frags] : far_) {
+            const auto also = more_far.find(ids);
+            Count sum = frags;
+            if (also != more_far.end()) {
+                sum += also->second;
+                more_far.erase(also);
+            }
+            add(ids >> 32, ids & 0xFFFFFFFFU, sum);
+        }
+        for (const auto& [ids, frags] : more_far) add(ids >> 32, ids & 0xFFFFFFFFU, frags);
     }
-    for (const auto& [ids, frags] : far_) add(ids >> 32, ids & 0xFFFFFFFFU, frags);
     std::vector<Best> nemesis;
     std::vector<Best> victim;
     std::vector<std::uint64_t> keys;
-    SetRivals(totals, pairs, nemesis, victim, keys);
+    ostrel::match::SetRivals(totals, pairs, nemesis, victim, keys);
 }
 
 }  // namespace ostrel::match

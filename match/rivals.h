@@ -18,12 +18,15 @@ namespace ostrel::match {
 // shown players that met, not with the matches.
 class RivalCounts {
   public:
-    // Sets the rivals of the match's players, those shown, and adds up its frags; ids holds
-    // each player's id by place, a number below the count of players added so far.
+    // Sets the rivals of the match's players among themselves.
+    void SetRivals(Match& match);
+    // The same, and adds up its frags; ids holds each player's id by place, a number below the
+    // count of players added so far.
     void Add(Match& match, const std::vector<std::uint32_t>& ids);
-    // Sets the rivals of the totals' rows, those of players that were added; row_of_id holds
-    // the row of each id.
-    void Fill(std::vector<TotalsRow>& totals, const std::vector<std::uint32_t>& row_of_id) const;
+    // Sets the rivals of the totals' rows, those of players that were added, and of more's
+    // (where given) as if it had been added with more_ids; row_of_id holds the row of each id.
+    void Fill(std::vector<TotalsRow>& totals, const std::vector<std::uint32_t>& row_of_id,
+              const Match* more = nullptr, const std::vector<std::uint32_t>& more_ids = {}) const;
 
     // A rival so far, by place.
     struct Best {
@@ -36,8 +39,12 @@ class RivalCounts {
     // usual log, with as many rows as ids yet, and the rest by pair, so that memory follows the
     // pairs that met.
     static constexpr std::uint32_t kNear = 64;
-    std::vector<Count> near_;                       // [killer * kNear + victim]
-    std::unordered_map<std::uint64_t, Count> far_;  // killer's id << 32 | victim's id
+    using FarCounts = std::unordered_map<std::uint64_t, Count>;  // killer's id << 32 | victim's
+    // Adds the match's frags by pair of ids.
+    static void AddUp(const Match& match, const std::vector<std::uint32_t>& ids,
+                      std::vector<Count>& near, FarCounts& far);
+    std::vector<Count> near_;  // [killer * kNear + victim]
+    FarCounts far_;
     // Room to work in, kept from match to match.
     std::vector<Best> nemesis_;
     std::vector<Best> victim_;

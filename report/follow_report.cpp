@@ -61,9 +61,9 @@ void FollowReport::CaughtUp() {
     }
 }
 
-std::optional<match::Match> FollowReport::OpenShown(match::MatchSummary& with_open) const {
+std::optional<match::Match> FollowReport::OpenShown() {
     std::optional<match::Match> open = scorer_->OpenMatch();
-    if (open && !with_open.Add(*open)) open.reset();
+    if (open && !summary_.Show(*open)) open.reset();
     return open;
 }
 
@@ -80,8 +80,7 @@ void FollowReport::EraseOpenTable() {
 
 void FollowReport::DrawOpenTable() {
     if (!options_.terminal) return;
-    match::MatchSummary with_open = summary_;
-    const std::optional<match::Match> open = OpenShown(with_open);
+    const std::optional<match::Match> open = OpenShown();
     EraseOpenTable();
     if (!open) return;
     // A writer of its own, so that the finished matches' count stays right.
@@ -105,14 +104,14 @@ void FollowReport::WriteDue(Clock::time_point now) {
 
 bool FollowReport::WritePage(bool reloads) {
     page_behind_ = false;
-    match::MatchSummary with_open = summary_;
-    const std::optional<match::Match> open = OpenShown(with_open);
+    const std::optional<match::Match> open = OpenShown();
+    const match::Match* shown = open ? &*open : nullptr;
     OutputFile page(options_.page);
     bool written = page.Begin();
     if (written) {
         std::FILE* stream = page.stream();
-        WriteFollowedMatchHtml(pieces_, open ? &*open : nullptr, with_open.Totals(),
-                               with_open.Records(), reloads, [stream](std::string_view piece) {
+        WriteFollowedMatchHtml(pieces_, shown, summary_.Totals(shown), summary_.Records(shown),
+                               reloads, [stream](std::string_view piece) {
                                    std::fwrite(piece.data(), 1, piece.size(), stream);
                                });
         written = page.Commit();

@@ -51,7 +51,8 @@ class FollowReport final : public FollowTarget, public match::MatchSink {
     void CaughtUp() override;
 
     void Add(match::Match&& match) override;
-    bool WantsVictims() const override { return html(); }
+    // Neither the text nor the page shows victims by name (see MatchSink::WantsVictims).
+    bool WantsVictims() const override { return false; }
 
     // When the page is next due, or nothing when it is up to date.
     std::optional<Clock::time_point> Due() const;
@@ -67,9 +68,9 @@ class FollowReport final : public FollowTarget, public match::MatchSink {
 
   private:
     bool html() const { return !options_.page.empty(); }
-    // The open match as shown (hidden players left out) and the summary with it counted; no
-    // match where it has no events or nobody is shown.
-    std::optional<match::Match> OpenShown(match::MatchSummary& with_open) const;
+    // The open match as shown (hidden players left out, rivals set); no match where it has no
+    // events or nobody is shown.
+    std::optional<match::Match> OpenShown();
     void WriteText(std::string_view text);
     void EraseOpenTable();
     void DrawOpenTable();

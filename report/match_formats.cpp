@@ -15,10 +15,11 @@ using Pieces = std::function<void(std::string_view)>;
 
 // A writer for a format that needs all matches at once: it keeps them and writes the whole
 // document at the end, in pieces as it is made.
-template <void (*Write)(const match::MatchStats&, const Pieces&)>
+template <void (*Write)(const match::MatchStats&, const Pieces&), bool kVictims>
 std::unique_ptr<MatchWriter> WholeDocument() {
     class Writer final : public MatchWriter {
       public:
+        bool WantsVictims() const override { return kVictims; }
         std::string Next(const match::Match& match) override {
             stats_.matches.push_back(match);
             return {};
@@ -46,7 +47,8 @@ constexpr std::array<MatchFormat, 4> kFormats = {{
     {"text", MakeMatchTextWriter, false},
     {"csv", MakeMatchCsvWriter, false},
     {"json", MakeMatchJsonWriter, true},
-    {"html", WholeDocument<WriteMatchHtml>, false},
+    // The page reads who fragged whom by places (Match::frags), not by name.
+    {"html", WholeDocument<WriteMatchHtml, false>, false},
 }};
 
 }  // namespace

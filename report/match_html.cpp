@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
-#include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -184,7 +184,7 @@ Markup ContentSecurityPolicy(bool reloads) {
 // A horizontal bar chart of a ranking's scores: names on the left, bars from zero (left or right
 // of it), values on the right. Drawn in a view box so it scales with the page.
 void AppendScoreChart(Markup& out, const Markup& css_class, std::string_view label,
-                      const std::vector<RankingRow>& rows) {
+                      std::span<const RankingRow> rows) {
     constexpr Count kLeft = 150;
     constexpr Count kBarArea = 240;
     constexpr Count kWidth = 440;
@@ -308,44 +308,78 @@ void AppendHeat(Markup& out, Count count, Count most) {
     out.AppendNumber(percent);
 }
 
+// How many of a match's players (ranked) the matrix and the charts show.
+std::size_t ShownInCharts(std::size_t players) {
+    return std::min(players, kPagePlayers);
+}
+
+// "1 player", "3 hidden players".
+Markup PlayerCount(Count players, const Markup& kind = Markup()) {
+    return Number(players) + " " + kind + (players == 1 ? Markup("player") : Markup("players"));
+}
+
+// Below a chart that leaves out players ranked lower: which it shows, and where all of them are.
+void AppendCutNote(Markup& out, std::size_t shown, std::size_t players, const Markup& listed) {
+    if (shown == players) return;
+    out += "<p class=\"meta cut\">The " + Number(static_cast<Count>(shown)) +
+           " players ranked highest of " + Number(static_cast<Count>(players)) + "; " + listed +
+           ".\n";
+}
+
+// A cell of the others' row or column: unshaded, as a sum of many players is no pair's count.
+void AppendSum(Markup& out, Count sum) {
+    out += sum == 0 ? Markup("<td class=\"num zero\">") : Markup("<td class=num>");
+    out.AppendNumber(sum);
+}
+
 // Rows are the killers, columns the victims, both in rank order; a cell's shade grows with its
-// count. Frags on players left out of the page are summed in a last column.
+// count. The players ranked highest have a row and a column each; frags on and by everyone else
+// (those ranked lower and those left out of the page) are summed in a last row and column,
+// "Others", so that the matrix grows with the players it shows, not with the match.
 void AppendMatrix(Markup& out, const Match& match) {
-    std::set<std::string> shown;
+    const std::size_t shown = ShownInCharts(match.players.size());
+    const Count below = static_cast<Count>(match.players.size() - shown);
+    const bool others = below > 0 || match.left_out > 0;
+    // Frags by killer and victim, the last row and column the others'.
+    const std::size_t side = shown + 1;
+    std::vector<Count> cells(side * side, 0);
+    const auto cell = [&](std::size_t killer, std::size_t victim) -> Count& {
+        return cells[std::min(killer, shown) * side + std::min(victim, shown)];
+    };
+    for (const match::PairFrags& pair : match.frags) cell(pair.killer, pair.victim) += pair.frags;
+    for (std::size_t p = 0; p < match.players.size(); ++p) {
+        cell(p, shown) += match.players[p].frags_on_left_out;
+        cell(shown, p) += match.players[p].frags_by_left_out;
+    }
+    cell(shown, shown) += match.left_out_frags;
     Count most = 1;
-    bool hidden_victims = false;
-    for (const PlayerStats& player : match.players) shown.insert(player.name);
-    for (const PlayerStats& player : match.players) {
-        for (const auto& [victim, count] : player.fragged) {
-            most = std::max(most, count);
-            if (!shown.contains(victim)) hidden_victims = true;
+    for (std::size_t killer = 0; killer < shown; ++killer) {
+        for (std::size_t victim = 0; victim < shown; ++victim) {
+            most = std::max(most, cell(killer, victim));
         }
     }
+
     out +=
         "<div class=scroll><table class=matrix><caption class=meta>Rows: the killer; columns: "
         "the victim, numbered by rank.</caption><thead><tr><th scope=col>Killer \xE2\x86\x93 / "
-        "victim "
-        "\xE2\x86\x92";
+        "victim \xE2\x86\x92";
     std::string scratch;
-    Count rank = 0;
-    for (const PlayerStats& victim : match.players) {
+    for (std::size_t victim = 0; victim < shown; ++victim) {
         out += "<th scope=col title=\"";
-        out.AppendEscaped(ShownName(victim.name, scratch));
+        out.AppendEscaped(ShownName(match.players[victim].name, scratch));
         out += "\">";
-        out.AppendNumber(++rank);
+        out.AppendNumber(static_cast<Count>(victim + 1));
     }
-    if (hidden_victims) out += "<th scope=col>Others";
+    if (others) out += "<th scope=col>Others";
     out += "<tbody>\n";
-    rank = 0;
-    for (const PlayerStats& killer : match.players) {
+    for (std::size_t killer = 0; killer < shown; ++killer) {
         out += "<tr>\n<th scope=row>";
-        out.AppendNumber(++rank);
+        out.AppendNumber(static_cast<Count>(killer + 1));
         out += ". ";
-        out.AppendEscaped(ShownName(killer.name, scratch));
-        for (const PlayerStats& victim : match.players) {
-            const auto found = killer.fragged.find(victim.name);
-            const Count count = found == killer.fragged.end() ? 0 : found->second;
-            const bool self = &killer == &victim;
+        out.AppendEscaped(ShownName(match.players[killer].name, scratch));
+        for (std::size_t victim = 0; victim < shown; ++victim) {
+            const Count count = cell(killer, victim);
+            const bool self = killer == victim;
             if (count == 0) {
                 out += self ? Markup("<td class=\"zero self\">0") : Markup("<td class=zero>0");
                 continue;
@@ -355,16 +389,27 @@ void AppendMatrix(Markup& out, const Match& match) {
             out += ">";
             out.AppendNumber(count);
         }
-        if (hidden_victims) {
-            Count others = 0;
-            for (const auto& [victim, count] : killer.fragged) {
-                if (!shown.contains(victim)) others += count;
-            }
-            out += "<td class=num>";
-            out.AppendNumber(others);
-        }
+        if (others) AppendSum(out, cell(killer, shown));
+    }
+    if (others) {
+        out += "<tr>\n<th scope=row>Others";
+        for (std::size_t victim = 0; victim <= shown; ++victim) AppendSum(out, cell(shown, victim));
     }
     out += "</table></div>\n";
+    // Under the table, not in its caption: a caption is as wide as the table, which scrolls
+    // sideways on a phone.
+    if (others) {
+        out += "<p class=\"meta others\">Others: ";
+        if (below > 0) {
+            out += PlayerCount(below) + " ranked below the first " +
+                   Number(static_cast<Count>(kPagePlayers));
+        }
+        if (below > 0 && match.left_out > 0) out += " and ";
+        if (match.left_out > 0) {
+            out += PlayerCount(match.left_out, "hidden ");
+        }
+        out += ".\n";
+    }
 }
 
 // The key of each weapon, as the page shows it.
@@ -381,9 +426,11 @@ WeaponKeys MakeWeaponKeys() {
 // the same numbers as text for print and for readers without SVG.
 void AppendWeapons(Markup& out, const Match& match) {
     static const WeaponKeys keys = MakeWeaponKeys();
+    const std::span<const PlayerStats> players(match.players.data(),
+                                               ShownInCharts(match.players.size()));
     Count most = 1;
     std::array<bool, kWeaponCount> used{};
-    for (const PlayerStats& player : match.players) {
+    for (const PlayerStats& player : players) {
         most = std::max(most, player.frags);
         for (std::size_t w = 0; w < kWeaponCount; ++w) used[w] = used[w] || player.weapons[w] > 0;
     }
@@ -398,7 +445,7 @@ void AppendWeapons(Markup& out, const Match& match) {
     constexpr Count kBarWidth = 200;
     std::string scratch;
     Markup counts;
-    for (const PlayerStats& player : match.players) {
+    for (const PlayerStats& player : players) {
         out += "<tr>\n<th scope=row>";
         out.AppendEscaped(ShownName(player.name, scratch));
         out += "<td>";
@@ -436,6 +483,7 @@ void AppendWeapons(Markup& out, const Match& match) {
         out += counts;
     }
     out += "</table></div>\n";
+    AppendCutNote(out, players.size(), match.players.size(), "the ranking above lists them all");
 }
 
 Markup MatchId(std::size_t index) {
@@ -464,7 +512,9 @@ void AppendMatch(Markup& out, const Match& match, std::size_t index, bool in_pro
     const std::vector<RankingRow> rows = RankingRows(match.players);
     AppendRanking(out, "ranked", false, rows);
     out += "<h3>Scores</h3>\n";
-    AppendScoreChart(out, "score-chart", "Scores of match " + std::to_string(index + 1), rows);
+    const std::span<const RankingRow> charted(rows.data(), ShownInCharts(rows.size()));
+    AppendScoreChart(out, "score-chart", "Scores of match " + std::to_string(index + 1), charted);
+    AppendCutNote(out, charted.size(), rows.size(), "the ranking above lists them all");
     out += "<h3>Who fragged whom</h3>\n";
     AppendMatrix(out, match);
     out += "<h3>Frags by weapon</h3>\n";
@@ -478,7 +528,9 @@ void AppendTotals(Markup& out, const std::vector<match::TotalsRow>& totals) {
     AppendRanking(out, "totals", true, rows);
     if (!rows.empty()) {
         out += "<h3>Total scores</h3>\n";
-        AppendScoreChart(out, "totals-chart", "Total scores", rows);
+        const std::span<const RankingRow> charted(rows.data(), ShownInCharts(rows.size()));
+        AppendScoreChart(out, "totals-chart", "Total scores", charted);
+        AppendCutNote(out, charted.size(), rows.size(), "the totals above list them all");
     }
     out += "</section>\n";
 }

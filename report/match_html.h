@@ -15,6 +15,11 @@
 
 namespace ostrel {
 
+// The most players of a match that its matrix, score chart and weapon bars show, and of the
+// totals that their chart shows: those ranked highest. The tables of the rankings show every
+// player. A page stays linear in the players: the matrix would grow with their square.
+inline constexpr std::size_t kPagePlayers = 32;
+
 // The whole page: per match the map, file and start time, the ranked table (with the rivals), a
 // score chart,
 // who fragged whom and the frags by weapon; then the totals with a chart, and the records.

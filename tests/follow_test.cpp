@@ -202,5 +202,24 @@ TEST_F(FollowTest, ALineTooLongToBeAnEventIsPassedOverWhenWrittenInPieces) {
     EXPECT_EQ(Page().find("<td class=name>Ann<td>"), std::string::npos);
 }
 
+TEST_F(FollowTest, AGriefersThousandsOfNamesKeepThePageSmall) {
+    std::string log = "Loading map: kpdm1\n";
+    for (int n = 0; n < 3000; ++n) log += "Griefer" + std::to_string(n) + " cratered.\n";
+    Write(log, std::ios::trunc);
+    Start();
+    // Every name is in the open match's ranking; its matrix and charts show the 32 ranked
+    // highest and sum the others.
+    EXPECT_LT(Page().size(), 2'000'000U);
+    EXPECT_EQ(CountOf(Page(), "<td class=name>Griefer"), 6000U) << "ranking and totals";
+    EXPECT_NE(
+        Page().find("<p class=\"meta others\">Others: 2968 players ranked below the first 32."),
+        std::string::npos);
+    Write("Probe was severely dented by Ann\n");
+    FollowUntil([&] { return Page().find("<td class=name>Probe<td>") != std::string::npos; },
+                "a kill among 3,000 names");
+    EXPECT_LT(Page().size(), 2'000'000U);
+    EXPECT_NE(Page().find("Others: 2970 players ranked below the first 32."), std::string::npos);
+}
+
 }  // namespace
 }  // namespace ostrel

@@ -4,13 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
+#include <cstdio>
 #include <regex>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <vector>
 
+#include "match/match_analysis.h"
 #include "match/match_stats.h"
 #include "report/markup.h"
 #include "report/text_blocks.h"
@@ -213,13 +216,12 @@ TEST(MatchHtmlTest, ShowsEveryMatchWithItsTablesAndChartsAndTheTotals) {
     alice.weapons[static_cast<std::size_t>(Weapon::Rocket)] = 3;
     alice.weapons[static_cast<std::size_t>(Weapon::Hmg)] = 2;
     alice.best_streak = 4;
-    alice.fragged = {{"Bob", 5}};
     alice.nemesis = match::Rival{"Bob", 2};
     alice.victim = match::Rival{"Bob", 5};
     PlayerStats bob = Player("Bob", 2, 5, 3);  // score -1
-    bob.fragged = {{"Alice", 2}};
     MatchStats stats;
-    stats.matches.push_back({"a.log", "kpdm1", "Wed Feb 24 21:15:25 2021", {alice, bob}, {}});
+    stats.matches.push_back(
+        {"a.log", "kpdm1", "Wed Feb 24 21:15:25 2021", {alice, bob}, {{0, 1, 5}, {1, 0, 2}}});
     stats.matches.push_back({"b.log", "", std::nullopt, {Player("Carol", 1, 0, 0)}, {}});
     stats.totals = {
         {"Alice", 5, 2, 1, 1, {}, {}}, {"Carol", 1, 0, 0, 1, {}, {}}, {"Bob", 2, 5, 3, 1, {}, {}}};
@@ -276,13 +278,186 @@ TEST(MatchHtmlTest, ShowsEveryMatchWithItsTablesAndChartsAndTheTotals) {
     EXPECT_NE(page.find("<a href=#records>Records</a>"), std::string::npos);
 }
 
-TEST(MatchHtmlTest, SumsFragsOnPlayersLeftOutOfThePage) {
-    MatchStats stats = TwoPlayers("Alice", "Bob", "a.log");
-    stats.matches[0].players[0].fragged["KooglepBot_1"] = 4;
-    const std::string page = FormatMatchHtml(stats);
-    EXPECT_NE(page.find("<th scope=col>Others<tbody>"), std::string::npos);
-    EXPECT_NE(page.find("<td class=num>4<tr>"), std::string::npos);
-    EXPECT_EQ(page.find("KooglepBot_1"), std::string::npos);
+// A match's who fragged whom as the page shows it.
+struct ShownMatrix {
+    std::string others;                // the line under it that says who the Others are
+    std::vector<std::string> columns;  // the victims' names (their titles), then "Others"
+    std::vector<std::string> rows;     // the killers' names, then "Others"
+    std::vector<std::vector<match::Count>> cells;
+};
+
+// The text between the first begin at or after from and the end after it.
+std::string Between(const std::string& text, const std::string& begin, const std::string& end,
+                    std::size_t from = 0) {
+    const std::size_t start = text.find(begin, from);
+    if (start == std::string::npos) return {};
+    const std::size_t inside = start + begin.size();
+    return text.substr(inside, text.find(end, inside) - inside);
+}
+
+std::vector<std::string> AllOf(const std::string& text, const std::regex& pattern) {
+    std::vector<std::string> found;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), pattern);
+         it != std::sregex_iterator(); ++it) {
+        found.push_back((*it)[1].matched ? (*it)[1].str() : (*it)[2].str());
+    }
+    return found;
+}
+
+ShownMatrix MatrixOf(const std::string& page) {
+    const std::string table = Between(page, "<table class=matrix>", "</table>");
+    ShownMatrix matrix;
+    matrix.others = Between(page, "</table></div>\n<p class=\"meta others\">", "\n",
+                            page.find("<table class=matrix>"));
+    matrix.columns =
+        AllOf(Between(table, "<thead>", "<tbody>"),
+              std::regex(R"re(<th scope=col title="([^"]*)">\d+|<th scope=col>(Others))re"));
+    const std::string row_start = "<tr>\n<th scope=row>";
+    for (std::size_t at = table.find(row_start); at != std::string::npos;) {
+        const std::size_t next = table.find(row_start, at + 1);
+        const std::string row = table.substr(at + row_start.size(), next - at - row_start.size());
+        const std::string head = row.substr(0, row.find("<td"));
+        matrix.rows.push_back(head == "Others" ? head : head.substr(head.find(". ") + 2));
+        auto& cells = matrix.cells.emplace_back();
+        for (const std::string& cell : AllOf(row, std::regex("<td[^>]*>(-?[0-9]+)"))) {
+            cells.push_back(std::stoll(cell));
+        }
+        at = next;
+    }
+    return matrix;
+}
+
+struct Kill {
+    std::string killer;
+    std::string victim;
+};
+
+// "P01", "P02", ...
+std::string PlayerName(int number) {
+    std::array<char, 16> name{};
+    std::snprintf(name.data(), name.size(), "P%02d", number);
+    return name.data();
+}
+
+// A match of players P01, P02, ..., who rank in that order: each frags the next one (the last
+// the first), three times fewer than the one before. Each bot frags the last player and
+// another bot, and is fragged by the second and the last player.
+std::vector<Kill> RankedKills(int players, int bots) {
+    std::vector<Kill> kills;
+    for (int p = 1; p <= players; ++p) {
+        for (int k = 0; k < 130 - 3 * p; ++k) {
+            kills.push_back({PlayerName(p), PlayerName(p % players + 1)});
+        }
+    }
+    for (int b = 1; b <= bots; ++b) {
+        const std::string bot = "Bot" + std::to_string(b);
+        kills.push_back({bot, PlayerName(players)});
+        kills.push_back({bot, "Bot" + std::to_string(b % bots + 1)});
+        kills.push_back({PlayerName(2), bot});
+        kills.push_back({PlayerName(players), bot});
+    }
+    return kills;
+}
+
+std::string LogOf(const std::vector<Kill>& kills) {
+    std::string log = "Loading map: kpdm1\r\n";
+    for (const Kill& kill : kills) log += kill.victim + " was mashed by " + kill.killer + "\r\n";
+    return log;
+}
+
+MatchStats StatsOf(const std::string& log, const std::vector<std::string>& hide = {}) {
+    std::vector<Match> matches;
+    match::AnalyzeMatchText(log, "a.log", matches);
+    return match::Summarize(std::move(matches), hide);
+}
+
+struct CapCase {
+    std::string name;
+    int players;
+    int bots;                 // hidden
+    std::string_view others;  // what the line under the matrix says of them
+};
+
+std::ostream& operator<<(std::ostream& out, const CapCase& c) {
+    return out << c.name;
+}
+
+class PlayerCapTest : public ::testing::TestWithParam<CapCase> {};
+
+TEST_P(PlayerCapTest, TheMatrixAndChartsShowThePlayersRankedHighestAndSumTheOthers) {
+    const CapCase& c = GetParam();
+    const std::vector<Kill> kills = RankedKills(c.players, c.bots);
+    const std::string page = FormatMatchHtml(StatsOf(LogOf(kills), {"Bot*"}));
+    const std::size_t players = static_cast<std::size_t>(c.players);
+    const std::size_t shown = std::min(players, kPagePlayers);
+    const bool others = shown < players || c.bots > 0;
+
+    const ShownMatrix matrix = MatrixOf(page);
+    EXPECT_EQ(matrix.others, c.others);
+    std::vector<std::string> names;
+    for (std::size_t p = 1; p <= shown; ++p) names.push_back(PlayerName(static_cast<int>(p)));
+    if (others) names.push_back("Others");
+    EXPECT_EQ(matrix.rows, names);
+    EXPECT_EQ(matrix.columns, names);
+    // Every frag in its cell, those on or by anyone not shown in the Others' row or column.
+    const auto place = [&](const std::string& name) {
+        const auto at =
+            std::find(names.begin(), names.begin() + static_cast<std::ptrdiff_t>(shown), name);
+        return static_cast<std::size_t>(at - names.begin());
+    };
+    std::vector<std::vector<match::Count>> expected(names.size(),
+                                                    std::vector<match::Count>(names.size()));
+    for (const Kill& kill : kills) ++expected[place(kill.killer)][place(kill.victim)];
+    EXPECT_EQ(matrix.cells, expected);
+
+    // The score chart and the weapon bars show the same players, and say so where they cut.
+    const std::string chart = Between(page, "class=\"chart score-chart\"", "</svg>");
+    EXPECT_EQ(CountOf(chart, "<g><title>"), shown);
+    const std::string weapons = Between(page, "<table class=weapons>", "</table>");
+    EXPECT_EQ(CountOf(weapons, "<th scope=row>"), shown);
+    const std::string totals_chart = Between(page, "class=\"chart totals-chart\"", "</svg>");
+    EXPECT_EQ(CountOf(totals_chart, "<g><title>"), shown);
+    EXPECT_EQ(CountOf(page, "<p class=\"meta cut\">The 32 players ranked highest of " +
+                                std::to_string(players) + "; "),
+              shown < players ? 3U : 0U);
+    // The rankings stay complete.
+    EXPECT_EQ(
+        CountOf(Between(page, "<table class=\"ranked sortable\">", "</table>"), "<td class=name>"),
+        players);
+    EXPECT_EQ(
+        CountOf(Between(page, "<table class=\"totals sortable\">", "</table>"), "<td class=name>"),
+        players);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PlayerCapTest,
+    ::testing::Values(CapCase{"ThirtyTwoPlayers", 32, 0, ""},
+                      CapCase{"ThirtyThreePlayers", 33, 0,
+                              "Others: 1 player ranked below the first 32."},
+                      CapCase{"HiddenPlayers", 3, 1, "Others: 1 hidden player."},
+                      CapCase{"HiddenPlayersAndMoreThanThirtyTwo", 35, 2,
+                              "Others: 3 players ranked below the first 32 and 2 hidden players."}),
+    testing::ByCaseName());
+
+// A griefer's match: names that each die once, by their own hand or by the name before.
+std::string ManyNames(int names, bool kills) {
+    std::string log = "Loading map: kpdm1\r\n";
+    for (int n = 0; n < names; ++n) {
+        const std::string name = "Griefer" + std::to_string(n);
+        log += kills && n > 0 ? name + " was mashed by Griefer" + std::to_string(n - 1) + "\r\n"
+                              : name + " cratered.\r\n";
+    }
+    return log;
+}
+
+TEST(MatchHtmlTest, APageGrowsWithThePlayersNotWithTheirSquare) {
+    for (const bool kills : {false, true}) {
+        const std::size_t page = FormatMatchHtml(StatsOf(ManyNames(3000, kills))).size();
+        const std::size_t twice = FormatMatchHtml(StatsOf(ManyNames(6000, kills))).size();
+        EXPECT_LT(page, 2'000'000U) << "kills: " << kills;
+        EXPECT_LT(static_cast<double>(twice), 2.1 * static_cast<double>(page))
+            << "kills: " << kills;
+    }
 }
 
 TEST(MatchHtmlTest, ALongPageIsWrittenInPieces) {

@@ -3,6 +3,7 @@
 // logs, ties between rivals and between record holders, and hidden players.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,52 @@ TEST_P(RivalsTest, RivalsAndRecords) {
     AnalyzeMatchText(Joined(GetParam().one_log), "one.log", matches);
     AnalyzeMatchText(Joined(GetParam().two_log), "two.log", matches);
     EXPECT_EQ(Describe(Summarize(std::move(matches), GetParam().hide)), GetParam().expected);
+}
+
+// " Ann 3 2/1 x2;" per row: frags, deaths/suicides, matches.
+std::string DescribeCounts(const std::vector<TotalsRow>& rows) {
+    std::string text;
+    for (const TotalsRow& row : rows) {
+        text += " " + row.name + " " + std::to_string(row.frags) + " " +
+                std::to_string(row.deaths) + "/" + std::to_string(row.suicides) + " x" +
+                std::to_string(row.matches) + ";";
+    }
+    return text;
+}
+
+// The last match, still being played, counted on the side (Show, then the totals and records
+// with it) gives what adding it gives, and leaves the summary as it was.
+void ExpectOpenCountsAsAdded(std::vector<Match> matches, const std::vector<std::string>& hide) {
+    ASSERT_FALSE(matches.empty());
+    Match open = matches.back();
+    matches.pop_back();
+    MatchSummary summary(hide);
+    for (Match& match : matches) summary.Add(match);
+    const auto described = [&summary] {
+        const std::vector<TotalsRow> totals = summary.Totals();
+        return Describe({{}, totals, summary.Records()}) + DescribeCounts(totals) +
+               std::to_string(summary.shown());
+    };
+    const std::string before = described();
+    MatchSummary added = summary;
+    Match taken = open;
+    const bool shown = added.Add(taken);
+
+    ASSERT_EQ(summary.Show(open), shown);
+    if (shown) {
+        const MatchStats with_open{{open}, summary.Totals(&open), summary.Records(&open)};
+        const MatchStats with_added{{taken}, added.Totals(), added.Records()};
+        EXPECT_EQ(Describe(with_open), Describe(with_added));
+        EXPECT_EQ(DescribeCounts(with_open.totals), DescribeCounts(with_added.totals));
+    }
+    EXPECT_EQ(described(), before);
+}
+
+TEST_P(RivalsTest, AMatchStillPlayedCountsAsIfAdded) {
+    std::vector<Match> matches;
+    AnalyzeMatchText(Joined(GetParam().one_log), "one.log", matches);
+    AnalyzeMatchText(Joined(GetParam().two_log), "two.log", matches);
+    ExpectOpenCountsAsAdded(std::move(matches), GetParam().hide);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -179,6 +226,26 @@ TEST(RivalsManyPlayersTest, RivalsOfPlayersPastTheUsualCount) {
     };
     check(stats.matches[0].players);
     check(stats.totals);
+}
+
+// Two matches of as many players, the second still being played: pairs counted past the first
+// players in both matches add up, and new players past them too.
+TEST(RivalsManyPlayersTest, AMatchStillPlayedAddsUpWithTheMatchesBefore) {
+    const auto name = [](int p) { return "P" + std::to_string(100 + p); };
+    std::vector<std::string> lines = {"Loading map: kpdm1"};
+    for (int p = 0; p < 70; ++p) {
+        lines.push_back(name(p) + " bows to " + name((p + 1) % 70) + "'s Tommygun");
+    }
+    lines.push_back("Loading map: kpdm2");
+    for (int p = 0; p < 90; ++p) {
+        lines.push_back(name(p) + " bows to " + name((p + 1) % 90) + "'s Tommygun");
+        if (p % 3 == 0) lines.push_back(name(p) + " bows to " + name((p + 7) % 90) + "'s Tommygun");
+    }
+    std::vector<Match> matches;
+    AnalyzeMatchText(Joined(lines), "one.log", matches);
+    ASSERT_EQ(matches.size(), 2u);
+    ExpectOpenCountsAsAdded(matches, {});
+    ExpectOpenCountsAsAdded(matches, {"P10?"});
 }
 
 // Frags by the billions, which no log holds, still go by the same rule: most frags, then the

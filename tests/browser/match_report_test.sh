@@ -105,6 +105,41 @@ kill -TERM "$follower"
 wait "$follower" || fail "followed: the follower ended with an error"
 grep -qF 'location.reload' "$work/followed.html" && fail "followed: the last page still reloads"
 
+# Large matches: a griefer's 3,000 names that each crater once, and 35 players with 2 bots
+# hidden. The matrix, the score chart and the weapon bars show the 32 players ranked highest,
+# the rest summed in one Others row and column; the line under the matrix says whom they stand
+# for. On a phone the matrix scrolls inside its box and that line fits the screen.
+{
+  printf 'Loading map: kpdm1\r\n'
+  for n in $(seq 0 2999); do printf 'Griefer%d cratered.\r\n' "$n"; done
+} >"$work/griefer.log"
+{
+  printf 'Loading map: kpdm1\r\n'
+  for p in $(seq 1 35); do
+    for _ in $(seq $((40 - p))); do printf 'P%02d was mashed by P%02d\r\n' $((p % 35 + 1)) "$p"; done
+  done
+  printf 'P35 was mashed by Bot1\r\nBot2 was mashed by Bot1\r\nBot1 was mashed by P02\r\n'
+} >"$work/hidden.log"
+"$report" --match --format html "$work/griefer.log" >"$work/griefer.html"
+"$report" --match --format html --hide 'Bot*' "$work/hidden.log" >"$work/hidden.html"
+page_size=$(stat -c %s "$work/griefer.html")
+[ "$page_size" -lt 2000000 ] || fail "griefer: a page of $page_size bytes"
+# NAME OTHERS NAMES: the matrix of 32 players and the Others, the line under it, both charts
+# with 32 bars, and NAMES names in the ranking and the totals, on a desktop and on a phone.
+matrix_seen() {
+  local name=$1 others=$2 names=$3
+  local seen expected row
+  seen=$(python3 "$source_dir/tests/browser/matrix_check.py" "$chromium" "file://$work/$name.html" \
+    "$(mktemp -d -p "$work")" "$work/$name-matrix" 2>>"$work/chromium.log" || true)
+  row="{\"box_fits\": true, \"chart_bars\": 64, \"columns\": 33, \"last_column\": \"Others\", "
+  row+="\"last_row\": \"Others\", \"others\": \"$others\", \"others_fit\": true, "
+  row+="\"page_scrolls_sideways\": false, \"ranked_names\": $names, \"rows\": 33}"
+  expected="{\"1280\": $row, \"390\": $row}"
+  [ "$seen" = "$expected" ] || fail "$name: the page shows $seen"
+}
+matrix_seen griefer "Others: 2968 players ranked below the first 32." 6000
+matrix_seen hidden "Others: 3 players ranked below the first 32 and 2 hidden players." 70
+
 if [ -n "$real_log" ]; then
   render bloodmoney "$real_log"
   has bloodmoney '<html lang="en" class="js">'

@@ -16,7 +16,7 @@ namespace ostrel {
 
 namespace {
 
-constexpr std::array<std::pair<DWORD, int>, 19> kErrorNumbers{{
+constexpr std::array<std::pair<DWORD, int>, 20> kErrorNumbers{{
     {ERROR_FILE_NOT_FOUND, ENOENT},
     {ERROR_PATH_NOT_FOUND, ENOENT},
     {ERROR_INVALID_DRIVE, ENOENT},
@@ -36,6 +36,7 @@ constexpr std::array<std::pair<DWORD, int>, 19> kErrorNumbers{{
     {ERROR_WRITE_PROTECT, EROFS},
     {ERROR_FILE_EXISTS, EEXIST},
     {ERROR_ALREADY_EXISTS, EEXIST},
+    {ERROR_INVALID_HANDLE, EBADF},
 }};
 
 // Linux's texts where the Windows C library words them otherwise, or may.

@@ -75,15 +75,24 @@ OutputPlace PlaceOutput(const std::string& path) {
         return place;
     }
     // Opened as it is to ask what it is; a device (NUL, CON, a pipe) is written through this
-    // handle. A file that does not open so is left to the temporary file's way.
+    // handle. What does not open so would not be replaced either (a file others hold, a
+    // read-only one), and a device that does not open (CON without a console) is never made a
+    // file.
     HANDLE handle = ::CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                   nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle != INVALID_HANDLE_VALUE && ::GetFileType(handle) != FILE_TYPE_DISK) {
+    if (handle == INVALID_HANDLE_VALUE) {
+        const DWORD code = ::GetLastError();
+        if (code != ERROR_FILE_NOT_FOUND) {
+            errno = ErrorNumber(code);
+            return place;
+        }
+    } else if (::GetFileType(handle) != FILE_TYPE_DISK) {
         place.stream = StreamOf(handle);
         if (place.stream != nullptr) place.kind = OutputPlace::Kind::Direct;
         return place;
+    } else {
+        ::CloseHandle(handle);
     }
-    if (handle != INVALID_HANDLE_VALUE) ::CloseHandle(handle);
     place.kind = OutputPlace::Kind::File;
     place.file = path;
     return place;

@@ -74,23 +74,27 @@ OutputPlace PlaceOutput(const std::string& path) {
         errno = EISDIR;
         return place;
     }
-    // Opened as it is to ask what it is; a device (NUL, CON, a pipe) is written through this
-    // handle. What does not open so would not be replaced either (a file others hold, a
-    // read-only one), and a device that does not open (CON without a console) is never made a
-    // file.
-    HANDLE handle = ::CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) {
-        const DWORD code = ::GetLastError();
-        if (code != ERROR_FILE_NOT_FOUND) {
-            errno = ErrorNumber(code);
+    // Asked what it is with no access that others' sharing of the file could refuse.
+    HANDLE handle = ::CreateFileW(wide.c_str(), FILE_READ_ATTRIBUTES,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, 0, nullptr);
+    const DWORD code = handle == INVALID_HANDLE_VALUE ? ::GetLastError() : ERROR_SUCCESS;
+    const bool disk = handle != INVALID_HANDLE_VALUE && ::GetFileType(handle) == FILE_TYPE_DISK;
+    if (handle != INVALID_HANDLE_VALUE) ::CloseHandle(handle);
+    if (!disk && code != ERROR_FILE_NOT_FOUND) {
+        // A device (NUL, CON, a pipe) is written through a handle of its own; one that does not
+        // open (CON without a console) is never made a file.
+        handle = ::CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (handle == INVALID_HANDLE_VALUE) {
+            errno = ErrorNumber(::GetLastError());
             return place;
         }
-    } else if (::GetFileType(handle) != FILE_TYPE_DISK) {
-        place.stream = StreamOf(handle);
-        if (place.stream != nullptr) place.kind = OutputPlace::Kind::Direct;
-        return place;
-    } else {
+        if (::GetFileType(handle) != FILE_TYPE_DISK) {
+            place.stream = StreamOf(handle);
+            if (place.stream != nullptr) place.kind = OutputPlace::Kind::Direct;
+            return place;
+        }
         ::CloseHandle(handle);
     }
     place.kind = OutputPlace::Kind::File;

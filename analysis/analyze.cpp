@@ -18,26 +18,26 @@ void AnalyzeText(std::string_view text, MatchRecord& record, MessageSink& messag
 
 namespace {
 
-void AnalyzeFile(const std::string& path, MatchRecord& record, MessageSink& messages) {
+bool AnalyzeFile(const std::string& path, MatchRecord& record, MessageSink& messages) {
     {
         LogFile file;
         if (!file.Open(path, messages)) {
             // An unreadable file leaves nothing to show and the rest of the record as it was.
             record.PlayerCount = 0;
-            return;
+            return false;
         }
         // Both passes stream the file: far cheaper than holding all of it in fresh memory.
         LogFileSource source(file);
         const RunEnd end = RunAnalysis(source, record);
         if (end != RunEnd::SourceTrouble && file.Unchanged()) {
             ShowRunEnd(end, record, messages);
-            return;
+            return true;
         }
         if (file.Copied()) {
             // A copy never changes, and its source (standard input) cannot be read again.
             record.PlayerCount = 0;
             ReportUnreadable(path, std::strerror(errno), messages);
-            return;
+            return false;
         }
     }
     // The file changed while it was read (a server still writing it) or a read failed: analyse
@@ -45,16 +45,17 @@ void AnalyzeFile(const std::string& path, MatchRecord& record, MessageSink& mess
     std::string text;
     if (!ReadLogFile(path, text, messages)) {
         record.PlayerCount = 0;
-        return;
+        return false;
     }
     AnalyzeText(text, record, messages);
+    return true;
 }
 
 }  // namespace
 
-void AnalyzeLog(const std::string& path, MatchRecord& record, MessageSink& messages) {
+bool AnalyzeLog(const std::string& path, MatchRecord& record, MessageSink& messages) {
     try {
-        AnalyzeFile(path, record, messages);
+        return AnalyzeFile(path, record, messages);
     } catch (const std::bad_alloc&) {
         // A line longer than the memory at hand: the file cannot be read, which is no crash.
         record.PlayerCount = 0;
@@ -63,6 +64,7 @@ void AnalyzeLog(const std::string& path, MatchRecord& record, MessageSink& messa
         record.PlayerCount = 0;
         ReportTooLarge(path, messages);
     }
+    return false;
 }
 
 }  // namespace ostrel

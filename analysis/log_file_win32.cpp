@@ -3,57 +3,26 @@
 // writing its log, read at offsets with 64-bit positions, watched for writers through its size
 // and time stamps. Devices (CON, NUL, COM1, pipes, \\.\...) are refused by name before anything
 // opens them, and by type after, so that nothing waits on a console or a pipe. Error texts are
-// those of the C library on Linux, so that a message reads the same on both systems. A temporary
-// copy is a file in the user's temporary folder that Windows deletes when it is closed.
+// those of the C library on Linux (system_error.h), so that a message reads the same on both
+// systems. A temporary copy is a file in the user's temporary folder that Windows deletes when it
+// is closed.
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
 #endif
 #include <windows.h>
 
 #include <algorithm>
-#include <array>
 #include <cctype>
 #include <cerrno>
 #include <string_view>
 #include <utility>
 
 #include "analysis/log_reader.h"
+#include "analysis/system_error.h"
 
 namespace ostrel {
 
 namespace {
-
-struct SystemError {
-    DWORD code;
-    int error;  // the errno a read error is told by
-    const char* text;
-};
-
-constexpr SystemError kNotFound{ERROR_FILE_NOT_FOUND, ENOENT, "No such file or directory"};
-constexpr SystemError kOtherError{0, EIO, "Input/output error"};
-
-constexpr std::array kSystemErrors{
-    kNotFound,
-    SystemError{ERROR_PATH_NOT_FOUND, ENOENT, kNotFound.text},
-    SystemError{ERROR_INVALID_DRIVE, ENOENT, kNotFound.text},
-    SystemError{ERROR_BAD_NETPATH, ENOENT, kNotFound.text},
-    SystemError{ERROR_BAD_NET_NAME, ENOENT, kNotFound.text},
-    SystemError{ERROR_NO_UNICODE_TRANSLATION, ENOENT, kNotFound.text},
-    SystemError{ERROR_ACCESS_DENIED, EACCES, "Permission denied"},
-    SystemError{ERROR_SHARING_VIOLATION, EACCES, "Permission denied"},
-    SystemError{ERROR_LOCK_VIOLATION, EACCES, "Permission denied"},
-    SystemError{ERROR_INVALID_NAME, EINVAL, "Invalid argument"},
-    SystemError{ERROR_BAD_PATHNAME, EINVAL, "Invalid argument"},
-    SystemError{ERROR_DIRECTORY, ENOTDIR, "Not a directory"},
-    SystemError{ERROR_FILENAME_EXCED_RANGE, ENAMETOOLONG, "File name too long"},
-    SystemError{ERROR_TOO_MANY_OPEN_FILES, EMFILE, "Too many open files"},
-};
-
-const SystemError& ErrorOf(DWORD code) {
-    const auto* found = std::find_if(kSystemErrors.begin(), kSystemErrors.end(),
-                                     [code](const SystemError& e) { return e.code == code; });
-    return found == kSystemErrors.end() ? kOtherError : *found;
-}
 
 constexpr const char* kNotRegular = "it is not a regular file";
 
@@ -133,7 +102,7 @@ bool LogFile::OpenRegular(const std::string& path, MessageSink& messages) {
     }
     std::wstring wide;
     if (path.empty() || !WidePath(path, wide)) {
-        ReportUnreadable(path, kNotFound.text, messages);
+        ReportUnreadable(path, ErrorText(ENOENT), messages);
         return false;
     }
     // Backup semantics let a folder open too, so that it is told apart from a missing file.
@@ -141,7 +110,7 @@ bool LogFile::OpenRegular(const std::string& path, MessageSink& messages) {
                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                   OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
-        ReportUnreadable(path, ErrorOf(::GetLastError()).text, messages);
+        ReportUnreadable(path, ErrorText(ErrorNumber(::GetLastError())), messages);
         return false;
     }
     handle_ = handle;
@@ -152,7 +121,7 @@ bool LogFile::OpenRegular(const std::string& path, MessageSink& messages) {
     }
     FileStamp stamp;
     if (!StampOf(handle, stamp)) {
-        ReportUnreadable(path, ErrorOf(::GetLastError()).text, messages);
+        ReportUnreadable(path, ErrorText(ErrorNumber(::GetLastError())), messages);
         return false;
     }
     if (stamp.folder) {
@@ -181,7 +150,7 @@ bool LogFile::ReadAt(std::uint64_t offset, char* to, std::size_t size, std::size
         got = 0;
         return true;
     }
-    errno = ErrorOf(code).error;
+    errno = ErrorNumber(code);
     return false;
 }
 
@@ -190,14 +159,14 @@ bool LogFile::OpenTemporary() {
     wchar_t name[MAX_PATH + 1];
     const DWORD length = ::GetTempPathW(MAX_PATH + 1, folder);
     if (length == 0 || length > MAX_PATH || ::GetTempFileNameW(folder, L"ost", 0, name) == 0) {
-        errno = ErrorOf(::GetLastError()).error;
+        errno = ErrorNumber(::GetLastError());
         return false;
     }
     HANDLE handle =
         ::CreateFileW(name, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
                       FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
-        errno = ErrorOf(::GetLastError()).error;
+        errno = ErrorNumber(::GetLastError());
         ::DeleteFileW(name);
         return false;
     }
@@ -214,7 +183,7 @@ bool LogFile::Append(const char* data, std::size_t size) {
         const auto want = static_cast<DWORD>(std::min<std::size_t>(size, std::size_t{1} << 30));
         DWORD written = 0;
         if (!::WriteFile(handle_, data, want, &written, &at)) {
-            errno = ErrorOf(::GetLastError()).error;
+            errno = ErrorNumber(::GetLastError());
             return false;
         }
         data += written;
@@ -238,7 +207,7 @@ bool LogFile::ReadStandardInput(char* to, std::size_t size, std::size_t& got) {
         got = 0;
         return true;
     }
-    errno = ErrorOf(code).error;
+    errno = ErrorNumber(code);
     return false;
 }
 

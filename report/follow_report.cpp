@@ -2,9 +2,9 @@
 #include "report/follow_report.h"
 
 #include <cerrno>
-#include <cstring>
 #include <utility>
 
+#include "analysis/system_error.h"
 #include "report/console_output.h"
 #include "report/output_file.h"
 
@@ -116,20 +116,19 @@ bool FollowReport::WritePage(bool reloads) {
                                });
         written = page.Commit();
     }
+    // Said once for a run of failures; a page written whole again ends it.
     if (!written && !failed_) {
-        messages_.ShowMessage("cannot write " + options_.page + ": " + std::strerror(errno),
-                              kInfoTitle, MessageIcon::None);
+        messages_.ShowMessage("cannot write " + options_.page + ": " + ErrorText(errno), kInfoTitle,
+                              MessageIcon::None);
     }
-    failed_ = failed_ || !written;
+    failed_ = !written;
     return written;
 }
 
 bool FollowReport::End() {
     scorer_->Finish();
-    if (html()) {
-        WritePage(false);
-        return !failed_;
-    }
+    // The last page is the output: pages that failed before it are made good by it.
+    if (html()) return WritePage(false);
     EraseOpenTable();
     if (summary_.shown() > 0) {
         text_writer_->WriteEnd(summary_.Totals(), summary_.Records(),

@@ -81,7 +81,7 @@ class FollowReport final : public FollowTarget, public match::MatchSink {
     std::unique_ptr<match::MatchScorer> scorer_;
     match::MatchSummary summary_;
     std::size_t found_ = 0;
-    bool failed_ = false;  // a write failed
+    bool failed_ = false;  // a write of the text failed, or the last write of the page
 
     // Text.
     std::unique_ptr<MatchWriter> text_writer_;

@@ -6,7 +6,6 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -17,6 +16,7 @@
 #include "analysis/analyze.h"
 #include "analysis/app_info.h"
 #include "analysis/log_reader.h"
+#include "analysis/system_error.h"
 #include "match/match_analysis.h"
 #include "report/console_output.h"
 #include "report/follow_report.h"
@@ -74,7 +74,7 @@ int UsageError(const std::string& problem) {
 // is no table: scripts trust the exit status.
 bool Flushed() {
     if (ostrel::FlushOut(output)) return true;
-    Complain(std::string("cannot write the output: ") + std::strerror(errno));
+    Complain("cannot write the output: " + ostrel::ErrorText(errno));
     return false;
 }
 
@@ -100,9 +100,16 @@ class MatchPrinter final : public ostrel::match::MatchSink {
     std::size_t found_ = 0;
 };
 
+// How a run ended: its exit status, and whether its report is complete (a log was read to its
+// end), which alone may replace an existing output.
+struct RunOutcome {
+    int status;
+    bool complete;
+};
+
 // --match: every file's matches, summed up; unreadable files are named and passed over.
-int ReportMatches(const std::vector<std::string>& files, const ostrel::MatchFormat& format,
-                  std::vector<std::string> hide) {
+RunOutcome ReportMatches(const std::vector<std::string>& files, const ostrel::MatchFormat& format,
+                         std::vector<std::string> hide) {
     // A long log's matches make a long output: written in large pieces, not line by line.
     static char buffer[1 << 16];
     std::setvbuf(output, buffer, _IOFBF, sizeof buffer);
@@ -123,10 +130,10 @@ int ReportMatches(const std::vector<std::string>& files, const ostrel::MatchForm
             writer->WriteEnd(printer.summary().Totals(), printer.summary().Records(), Write);
             Flushed();
         }
-        return kExitNoTable;
+        return {kExitNoTable, read};
     }
     writer->WriteEnd(printer.summary().Totals(), printer.summary().Records(), Write);
-    return Flushed() ? kExitTable : kExitNoTable;
+    return {Flushed() ? kExitTable : kExitNoTable, true};
 }
 
 // The options that take a value, as the command line may give them: "--format json" as well
@@ -255,17 +262,17 @@ std::optional<int> Parse(int argc, char* argv[], CommandLine& line) {
 }
 
 // The results table of one log (the command line checked).
-int ReportTable(const CommandLine& line) {
+RunOutcome ReportTable(const CommandLine& line) {
     ostrel::ReportFormat format{};
     ostrel::ParseReportFormat(line.format, format);
     const std::string& path = line.files.front();
     ostrel::MatchRecord record;
     StandardErrorSink messages;
-    ostrel::AnalyzeLog(path, record, messages);
+    const bool read = ostrel::AnalyzeLog(path, record, messages);
 
     Write(ostrel::FormatTable(format, record, ostrel::ShownPath(path), messages.shown()));
-    if (!Flushed()) return kExitNoTable;
-    return ostrel::HasResults(record) ? kExitTable : kExitNoTable;
+    if (!Flushed()) return {kExitNoTable, read};
+    return {ostrel::HasResults(record) ? kExitTable : kExitNoTable, read};
 }
 
 // --match --follow: one log, read as the game writes it, until a stop signal.
@@ -275,24 +282,32 @@ int FollowMatches(const CommandLine& line) {
     ostrel::FollowOptions options;
     options.file_label = std::string(ostrel::ShownPath(path));
     options.hide = line.hide;
-    std::FILE* text = stdout;
+    // The text's file is a temporary one until the log has been read, so that a log that
+    // cannot be read leaves the file as it was.
+    std::optional<ostrel::OutputFile> text_file;
+    options.text = stdout;
     if (line.format == "html") {
         options.page = line.output;
     } else if (!line.output.empty()) {
-        text = ostrel::OpenPath(line.output, "wb");
-        if (text == nullptr) {
-            Complain("cannot write " + line.output + ": " + std::strerror(errno));
+        text_file.emplace(line.output);
+        if (!text_file->Begin()) {
+            Complain("cannot write " + line.output + ": " + ostrel::ErrorText(errno));
             return kExitNoTable;
         }
-        options.text_path = line.output;
+        options.text = text_file->stream();
+        // A device or a pipe goes on as standard output does when the log starts again.
+        options.text_path = text_file->file();
     }
-    options.text = text;
     options.terminal = line.output.empty() && ostrel::TerminalWithMoves(stdout);
     // Caught before the first read, so that a stop while reading a long log ends it well too.
     ostrel::CatchStopSignals();
     ostrel::FollowReport report(options, messages);
     ostrel::LogFollower follower(path, report);
     if (!follower.Start(messages)) return kExitNoTable;
+    if (text_file && !text_file->CommitAndKeepOpen()) {
+        Complain("cannot write " + line.output + ": " + ostrel::ErrorText(errno));
+        return kExitNoTable;
+    }
     // Without news the file is looked at now and then all the same.
     constexpr std::chrono::milliseconds kLookAgain{500};
     for (;;) {
@@ -308,7 +323,6 @@ int FollowMatches(const CommandLine& line) {
     }
     follower.Finish();
     const bool written = report.End();
-    if (text != stdout) std::fclose(text);
     if (report.shown() == 0) {
         Complain(report.found() > 0 ? "every player is hidden" : "no kills or deaths found");
         return kExitNoTable;
@@ -316,14 +330,24 @@ int FollowMatches(const CommandLine& line) {
     return written ? kExitTable : kExitNoTable;
 }
 
-// The run the command line asks for, once it is known to make sense.
-int Run(const CommandLine& line) {
+// The run the command line asks for, once it is known to make sense, but for --follow.
+RunOutcome Run(const CommandLine& line) {
     if (line.match) {
-        const ostrel::MatchFormat* format = ostrel::FindMatchFormat(line.format);
-        if (line.follow) return FollowMatches(line);
-        return ReportMatches(line.files, *format, line.hide);
+        return ReportMatches(line.files, *ostrel::FindMatchFormat(line.format), line.hide);
     }
     return ReportTable(line);
+}
+
+// The log that the output would replace, if it is one of the logs, however named (a link, a
+// hard link, another spelling of the path).
+std::optional<std::string> LogAtOutput(const CommandLine& line) {
+    const ostrel::FileIdentity written = ostrel::IdentityOf(line.output);
+    for (const std::string& file : line.files) {
+        if (file != ostrel::kStandardInput && ostrel::IdentityOf(file).SameFile(written)) {
+            return file;
+        }
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -356,7 +380,6 @@ int main(int argc, char* argv[]) {
             if (line.format == "html" && line.output.empty()) {
                 return UsageError("--follow --format html needs --output PAGE");
             }
-            return Run(line);
         }
     } else {
         if (!line.hide.empty()) return UsageError("--hide needs --match");
@@ -367,18 +390,28 @@ int main(int argc, char* argv[]) {
         }
         if (line.files.size() != 1) return UsageError("expected exactly one log file");
     }
-    if (line.output.empty()) return Run(line);
+    if (!line.output.empty()) {
+        if (const std::optional<std::string> log = LogAtOutput(line)) {
+            return UsageError("--output " + line.output + " would replace the log " + *log +
+                              "; give another file");
+        }
+    }
+    if (line.follow) return FollowMatches(line);
+    if (line.output.empty()) return Run(line).status;
     // Written whole or not at all: a reader of the file never sees half a report.
     ostrel::OutputFile file(line.output);
     if (!file.Begin()) {
-        Complain("cannot write " + line.output + ": " + std::strerror(errno));
+        Complain("cannot write " + line.output + ": " + ostrel::ErrorText(errno));
         return kExitNoTable;
     }
     output = file.stream();
-    const int status = Run(line);
+    const RunOutcome outcome = Run(line);
+    // A run that could read no log leaves the file as it was: one failed run (a cron job's, say)
+    // does not blank an admin's report.
+    if (!outcome.complete) return outcome.status;
     if (!file.Commit()) {
-        Complain("cannot write " + line.output + ": " + std::strerror(errno));
+        Complain("cannot write " + line.output + ": " + ostrel::ErrorText(errno));
         return kExitNoTable;
     }
-    return status;
+    return outcome.status;
 }

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Where ostrel-report writes when told --output FILE: a file that is replaced whole, never seen
-// half written, through a temporary file in the same folder that is then renamed over it. The
-// system's parts (opening a path given in UTF-8, replacing a file, the terminal) live in
-// system_<system>.cpp.
+// Where ostrel-report writes when told --output FILE: where a shell's redirection would write,
+// without ever destroying what the path names. A regular file (or a new one) is replaced whole,
+// never seen half written, through a temporary file beside it that is renamed over it once the
+// report is complete; where the path is a link, its target is replaced, not the link. Anything
+// else (a device, a FIFO, a socket, or a link the system makes for an open file, such as
+// /dev/stdout) is written to as it is. The system's parts (finding what a path names, opening a
+// path given in UTF-8, replacing a file, the terminal) live in system_<system>.cpp.
 #pragma once
 
 #include <cstdio>
@@ -10,8 +13,24 @@
 
 namespace ostrel {
 
-// Opens the file at path (UTF-8 on Windows) with fopen's mode; nullptr with errno set.
-std::FILE* OpenPath(const std::string& path, const char* mode);
+// Where a report for a path goes, as the system finds the path now.
+struct OutputPlace {
+    enum class Kind { Failed, File, Direct };
+    Kind kind = Kind::Failed;
+    // File: the regular file to replace (a link's target where the path is a link); it need not
+    // exist yet.
+    std::string file;
+    // Direct: the path opened for writing as it is: never created, emptied or replaced; a file
+    // reached through an open file's link is written at its end.
+    std::FILE* stream = nullptr;
+};
+
+// Finds where a report for path goes; Failed with errno set (EISDIR for a folder). A FIFO opens
+// once a reader has opened it, as it does for a shell.
+OutputPlace PlaceOutput(const std::string& path);
+// Creates the file at path, or empties it, for writing; it may be renamed while open. nullptr
+// with errno set.
+std::FILE* CreatePath(const std::string& path);
 // Opens the file at path again on stream, with fopen's mode; nullptr with errno set.
 std::FILE* ReopenPath(const std::string& path, const char* mode, std::FILE* stream);
 // Renames from over to, replacing it at once; false with errno set.
@@ -25,20 +44,31 @@ bool TerminalWithMoves(std::FILE* stream);
 class OutputFile {
   public:
     explicit OutputFile(std::string path);
+    // What was written and not committed is dropped: a replaced file stays as it was.
     ~OutputFile();
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
 
-    // Opens a new temporary file beside the path; false with errno set.
+    // Opens where the report goes: a new temporary file beside the file to replace, or the path
+    // itself where it is no regular file. False with errno set.
     bool Begin();
     std::FILE* stream() const { return stream_; }
-    // Closes the temporary file and puts it in the path's place; false with errno set, and
-    // then the file at the path is as it was.
+    // The regular file that the report replaces, or empty where it is written to the path as it
+    // is.
+    const std::string& file() const { return file_; }
+    // Closes the stream and puts the report in the file's place; false with errno set, and then
+    // the file is as it was.
     bool Commit();
+    // As Commit, and the stream stays open: what is written next goes on at the end of the file
+    // in place.
+    bool CommitAndKeepOpen();
 
   private:
+    bool Written();
+
     std::string path_;
-    std::string temporary_;
+    std::string file_;
+    std::string temporary_;  // until committed
     std::FILE* stream_ = nullptr;
 };
 

@@ -3,19 +3,24 @@
 // folder (written, made, moved in or out, deleted), and SIGINT and SIGTERM read from a signalfd,
 // all waited for with one poll. Output files by their paths as bytes, and the terminal. Text
 // blocks in huge pages where the system allows them.
+#include <fcntl.h>
+#include <linux/magic.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/inotify.h>
 #include <sys/mman.h>
 #include <sys/signalfd.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "report/log_follower.h"
 #include "report/output_file.h"
@@ -25,13 +30,75 @@ namespace ostrel {
 
 namespace {
 
+// As many links as the system itself follows in one path.
+constexpr int kMaxLinks = 40;
+
 int stop_fd = -1;      // the signalfd of SIGINT and SIGTERM, once they are caught
 bool stopped = false;  // a stop signal came
 
 }  // namespace
 
-std::FILE* OpenPath(const std::string& path, const char* mode) {
-    return std::fopen(path.c_str(), mode);
+OutputPlace PlaceOutput(const std::string& path) {
+    OutputPlace place;
+    std::string at = path;
+    struct stat status {};
+    // Links are followed one at a time, so that the file replaced is the one the path leads to.
+    for (int links = 0;; ++links) {
+        if (::lstat(at.c_str(), &status) != 0) {
+            if (errno != ENOENT) return place;
+            place.kind = OutputPlace::Kind::File;  // a new file
+            place.file = at;
+            return place;
+        }
+        if (!S_ISLNK(status.st_mode)) break;
+        if (links == kMaxLinks) {
+            errno = ELOOP;
+            return place;
+        }
+        const std::size_t slash = at.rfind('/');
+        const std::string folder = slash == std::string::npos ? "."
+                                   : slash == 0               ? "/"
+                                                              : at.substr(0, slash);
+        // A link the system makes for an open file (/proc/self/fd/1, which /dev/stdout leads
+        // to) names that open file, a pipe or a terminal, and no path; written as it is.
+        struct statfs system {};
+        if (::statfs(folder.c_str(), &system) == 0 && system.f_type == PROC_SUPER_MAGIC) break;
+        std::string target(PATH_MAX, '\0');
+        const ssize_t length = ::readlink(at.c_str(), target.data(), target.size());
+        if (length < 0) return place;
+        target.resize(static_cast<std::size_t>(length));
+        at = target.starts_with('/') ? target : folder + "/" + target;
+    }
+    if (S_ISREG(status.st_mode)) {
+        place.kind = OutputPlace::Kind::File;
+        place.file = at;
+        return place;
+    }
+    if (S_ISDIR(status.st_mode)) {
+        errno = EISDIR;
+        return place;
+    }
+    // Never created or emptied; a file behind an open file's link gets the report at its end,
+    // as standard output would.
+    const int fd = ::open(at.c_str(), O_WRONLY | O_APPEND | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return place;
+    struct stat opened {};
+    if (::fstat(fd, &opened) == 0 && S_ISDIR(opened.st_mode)) {
+        ::close(fd);
+        errno = EISDIR;
+        return place;
+    }
+    place.stream = ::fdopen(fd, "ab");
+    if (place.stream == nullptr) {
+        ::close(fd);
+        return place;
+    }
+    place.kind = OutputPlace::Kind::Direct;
+    return place;
+}
+
+std::FILE* CreatePath(const std::string& path) {
+    return std::fopen(path.c_str(), "wb");
 }
 
 std::FILE* ReopenPath(const std::string& path, const char* mode, std::FILE* stream) {

@@ -6,15 +6,18 @@
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
 #endif
+#include <fcntl.h>
 #include <io.h>
 #include <windows.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "analysis/system_error.h"
 #include "report/log_follower.h"
 #include "report/output_file.h"
 #include "report/text_blocks.h"
@@ -44,10 +47,76 @@ std::wstring Wide(const std::string& path) {
     return wide;
 }
 
+// A stream that writes bytes, untranslated, to handle, which it owns; nullptr with errno set.
+std::FILE* StreamOf(HANDLE handle) {
+    const int fd =
+        ::_open_osfhandle(reinterpret_cast<std::intptr_t>(handle), _O_WRONLY | _O_BINARY);
+    if (fd < 0) {
+        ::CloseHandle(handle);
+        return nullptr;
+    }
+    std::FILE* stream = ::_fdopen(fd, "wb");
+    if (stream == nullptr) ::_close(fd);
+    return stream;
+}
+
 }  // namespace
 
-std::FILE* OpenPath(const std::string& path, const char* mode) {
-    return ReopenPath(path, mode, nullptr);
+OutputPlace PlaceOutput(const std::string& path) {
+    OutputPlace place;
+    const std::wstring wide = Wide(path);
+    if (wide.empty()) {
+        errno = ENOENT;
+        return place;
+    }
+    const DWORD attributes = ::GetFileAttributesW(wide.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        errno = EISDIR;
+        return place;
+    }
+    // Asked what it is with no access that others' sharing of the file could refuse.
+    HANDLE handle = ::CreateFileW(wide.c_str(), FILE_READ_ATTRIBUTES,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, 0, nullptr);
+    const DWORD code = handle == INVALID_HANDLE_VALUE ? ::GetLastError() : ERROR_SUCCESS;
+    const bool disk = handle != INVALID_HANDLE_VALUE && ::GetFileType(handle) == FILE_TYPE_DISK;
+    if (handle != INVALID_HANDLE_VALUE) ::CloseHandle(handle);
+    if (!disk && code != ERROR_FILE_NOT_FOUND) {
+        // A device (NUL, CON, a pipe) is written through a handle of its own; one that does not
+        // open (CON without a console) is never made a file.
+        handle = ::CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (handle == INVALID_HANDLE_VALUE) {
+            errno = ErrorNumber(::GetLastError());
+            return place;
+        }
+        if (::GetFileType(handle) != FILE_TYPE_DISK) {
+            place.stream = StreamOf(handle);
+            if (place.stream != nullptr) place.kind = OutputPlace::Kind::Direct;
+            return place;
+        }
+        ::CloseHandle(handle);
+    }
+    place.kind = OutputPlace::Kind::File;
+    place.file = path;
+    return place;
+}
+
+std::FILE* CreatePath(const std::string& path) {
+    const std::wstring wide = Wide(path);
+    if (wide.empty()) {
+        errno = ENOENT;
+        return nullptr;
+    }
+    // Shared for deleting, so that it can be renamed while open.
+    HANDLE handle =
+        ::CreateFileW(wide.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                      nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        errno = ErrorNumber(::GetLastError());
+        return nullptr;
+    }
+    return StreamOf(handle);
 }
 
 std::FILE* ReopenPath(const std::string& path, const char* mode, std::FILE* stream) {
@@ -58,15 +127,14 @@ std::FILE* ReopenPath(const std::string& path, const char* mode, std::FILE* stre
         errno = ENOENT;
         return nullptr;
     }
-    return stream == nullptr ? ::_wfopen(wide.c_str(), wide_mode.c_str())
-                             : ::_wfreopen(wide.c_str(), wide_mode.c_str(), stream);
+    return ::_wfreopen(wide.c_str(), wide_mode.c_str(), stream);
 }
 
 bool ReplacePath(const std::string& from, const std::string& to) {
     if (::MoveFileExW(Wide(from).c_str(), Wide(to).c_str(), MOVEFILE_REPLACE_EXISTING) != 0) {
         return true;
     }
-    errno = ::GetLastError() == ERROR_ACCESS_DENIED ? EACCES : EIO;
+    errno = ErrorNumber(::GetLastError());
     return false;
 }
 

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "analysis/win32_text.h"
 #include "report/log_follower.h"
 #include "report/output_file.h"
 #include "report/text_blocks.h"
@@ -33,17 +34,6 @@ BOOL WINAPI OnConsoleControl(DWORD kind) {
     return TRUE;
 }
 
-std::wstring Wide(const std::string& path) {
-    const int length = ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path.data(),
-                                             static_cast<int>(path.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(std::max(length, 0)), L'\0');
-    if (length > 0) {
-        ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path.data(),
-                              static_cast<int>(path.size()), wide.data(), length);
-    }
-    return wide;
-}
-
 }  // namespace
 
 std::FILE* OpenPath(const std::string& path, const char* mode) {
@@ -51,7 +41,7 @@ std::FILE* OpenPath(const std::string& path, const char* mode) {
 }
 
 std::FILE* ReopenPath(const std::string& path, const char* mode, std::FILE* stream) {
-    const std::wstring wide = Wide(path);
+    const std::wstring wide = WidePath(path);
     const std::string narrow_mode(mode);
     const std::wstring wide_mode(narrow_mode.begin(), narrow_mode.end());
     if (wide.empty()) {
@@ -63,7 +53,8 @@ std::FILE* ReopenPath(const std::string& path, const char* mode, std::FILE* stre
 }
 
 bool ReplacePath(const std::string& from, const std::string& to) {
-    if (::MoveFileExW(Wide(from).c_str(), Wide(to).c_str(), MOVEFILE_REPLACE_EXISTING) != 0) {
+    if (::MoveFileExW(WidePath(from).c_str(), WidePath(to).c_str(), MOVEFILE_REPLACE_EXISTING) !=
+        0) {
         return true;
     }
     errno = ::GetLastError() == ERROR_ACCESS_DENIED ? EACCES : EIO;
@@ -71,7 +62,7 @@ bool ReplacePath(const std::string& from, const std::string& to) {
 }
 
 void RemovePath(const std::string& path) {
-    ::DeleteFileW(Wide(path).c_str());
+    ::DeleteFileW(WidePath(path).c_str());
 }
 
 char* AllocateTextBlock(std::size_t size) {
@@ -90,7 +81,7 @@ bool TerminalWithMoves(std::FILE* stream) {
 }
 
 FileIdentity IdentityOf(const std::string& path) {
-    const std::wstring wide = Wide(path);
+    const std::wstring wide = WidePath(path);
     if (wide.empty()) return {};
     // Opened for its attributes only, shared every way, so that the game is never in the way.
     HANDLE handle = ::CreateFileW(wide.c_str(), FILE_READ_ATTRIBUTES,

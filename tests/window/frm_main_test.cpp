@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Drives the real main window with clicks and keys on logs in a temporary folder, with the
 // messages recorded instead of shown.
-#include "window/frm_main.h"
+#include "window/qt/frm_main.h"
 
 #include <sys/stat.h>
 
@@ -38,15 +38,15 @@
 #include "analysis/tally.h"
 #include "results/palette.h"
 #include "support/gzip.h"
-#include "window/browse_panel.h"
-#include "window/dir_list.h"
-#include "window/drive_list.h"
-#include "window/file_list.h"
 #include "window/logic/match_report.h"
 #include "window/logic/window_texts.h"
-#include "window/message_box_sink.h"
-#include "window/results_view.h"
-#include "window/table_label.h"
+#include "window/qt/browse_panel.h"
+#include "window/qt/dir_list.h"
+#include "window/qt/drive_list.h"
+#include "window/qt/file_list.h"
+#include "window/qt/message_box_sink.h"
+#include "window/qt/results_view.h"
+#include "window/qt/table_label.h"
 
 using ostrel::DirList;
 using ostrel::DriveList;

@@ -18,15 +18,16 @@
 #include <vector>
 
 #include "analysis/analyze.h"
+#include "analysis/win32_text.h"
 #include "results/results_table.h"
+#include "window/logic/drives.h"
 #include "window/logic/folder_listing.h"
 #include "window/logic/match_report.h"
 #include "window/logic/table_export.h"
+#include "window/logic/win32_system.h"
 #include "window/logic/window_layout.h"
 #include "window/logic/window_rules.h"
 #include "window/logic/window_texts.h"
-#include "window/logic/windows_drives.h"
-#include "window/logic/windows_system.h"
 #include "window/win32/control_ids.h"
 
 namespace ostrel::win32 {

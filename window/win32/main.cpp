@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "analysis/app_info.h"
+#include "analysis/win32_text.h"
 #include "window/logic/command_line.h"
-#include "window/logic/windows_system.h"
 #include "window/win32/frm_main.h"
 
 namespace {

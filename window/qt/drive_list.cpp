@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "window/drive_list.h"
+#include "window/qt/drive_list.h"
 
 #include <QAbstractItemView>
 #include <QDir>

@@ -209,6 +209,11 @@ sed 's/$/\r/' "$source/tests/e2e/six-players.stdout" >"$work/clipboard-expected.
 cmp -s "$work/clipboard.txt" "$work/clipboard-expected.txt" && echo "ok: clipboard" ||
   fail "clipboard differs from tests/e2e/six-players.stdout with CR LF"
 
+# Ctrl+M opens the log's match report in the web browser.
+rm -f "$opened"
+xdotool key ctrl+m
+expect_eq "Ctrl+M in the results view" "$(opened_page | head -n 1)" "six-players-match-report.html"
+
 # "Matches" beside "ID ", drawn as "O.K." is; its tooltip names the key. A click opens the
 # log's match report in the web browser, and the window stays as it was.
 expect_eq "Matches shown" "$(probe text CmdMatches)" "$(printf 'shown\tMatches')"
@@ -360,6 +365,30 @@ for _ in $(seq 20); do [ -e "$work/table.json" ] && break; sleep 0.5; done
 grep -q '"Error - Playa not in d list' "$work/table.json" 2>/dev/null &&
   echo "ok: the saved table keeps the run's message" ||
   fail "the saved table lost the run's message: $(cat "$work/table.json" 2>&1)"
+stop
+
+# A dedicated server's log: the table its rules give, and in place of the legend the line that
+# says that its match report scores it as the game does. A file name too long for the info
+# line is cut there with "…", and shown whole in the line's tooltip.
+mkdir -p "$logs/extra"
+printf '%s\n' "[ Loading map: kpdm1" "[ Alice entered the game" "[ Bob entered the game" \
+  "[ Bob was minced by Alice's rocket" >"$logs/extra/echoed.log"
+long="a-log-with-a-name-much-too-long-for-the-line-at-the-foot-of-the-window$(printf 'x%.0s' $(seq 40)).log"
+cp "$logs/six-players.log" "$logs/extra/$long"
+start extra/echoed.log
+expect_eq "server log: its table" "$(shown LblHrac1) $(shown LblHrac2)" "shown hidden"
+expect_eq "server log: the line" "$(label LblInfo)" \
+  "FILE: echoed.log    SERVER LOG: the game's scoring is in its match report (Matches, Ctrl+M)     BUILD: $version"
+xdotool mousemove $((ox + 4)) $((oy + 444)) key ctrl+m
+expect_eq "server log: its match report" "$(opened_page | head -n 1)" "echoed-match-report.html"
+stop
+start "extra/$long"
+info=$(label LblInfo)
+[[ "$info" == "FILE: a-log-with-a-name-much"*"…    LEGEND: T = total, F = frags, S = suicides     BUILD: $version" ]] &&
+  echo "ok: a long name cut on the info line" || fail "the long name's info line: [$info]"
+xdotool mousemove $((ox + 100)) $((oy + 426))
+sleep 2
+expect_eq "the info line's tooltip" "$(probe tip)" "$long"
 stop
 
 # --version and --help print to the output they were given; a usage error goes to the error

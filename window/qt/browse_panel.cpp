@@ -8,6 +8,7 @@
 #include "window/qt/dir_list.h"
 #include "window/qt/drive_list.h"
 #include "window/qt/file_list.h"
+#include "window/qt/qt_text.h"
 #include "window/qt/window_fonts.h"
 
 namespace ostrel {
@@ -39,7 +40,7 @@ void BrowsePanel::SetListColors() {
 }
 
 bool BrowsePanel::OpenFolder(const std::string& folder) {
-    if (!Dirs->SetPath(QFile::decodeName(QByteArray::fromStdString(folder)))) return false;
+    if (!Dirs->SetPath(FromBytes(folder))) return false;
     Drives->SelectDriveOf(Dirs->Path());
     return true;
 }

@@ -4,7 +4,6 @@
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QDir>
-#include <QFile>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QStandardPaths>
@@ -13,17 +12,6 @@
 #include "window/qt/qt_text.h"
 
 namespace ostrel {
-namespace {
-
-QString FromBytes(const std::string& bytes) {
-    return QFile::decodeName(QByteArray::fromStdString(bytes));
-}
-
-std::string ToBytes(const QString& path) {
-    return QFile::encodeName(path).toStdString();
-}
-
-}  // namespace
 
 std::optional<SaveAnswer> AskSavePath(QWidget* parent, const SaveQuestion& question) {
     QFileDialog dialog(parent, FromUtf8(question.title));

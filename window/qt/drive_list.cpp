@@ -3,7 +3,6 @@
 
 #include <QAbstractItemView>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QStorageInfo>
 #include <QStyleOptionComboBox>
@@ -12,19 +11,9 @@
 #include <QStyledItemDelegate>
 
 #include "window/logic/drives.h"
+#include "window/qt/qt_text.h"
 
 namespace ostrel {
-namespace {
-
-QString FromBytes(const std::string& name) {
-    return QFile::decodeName(QByteArray::fromStdString(name));
-}
-
-std::string ToBytes(const QString& path) {
-    return QFile::encodeName(path).toStdString();
-}
-
-}  // namespace
 
 std::vector<Drive> UserDrives() {
     std::vector<MountedVolume> volumes;

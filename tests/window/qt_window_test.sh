@@ -13,32 +13,11 @@ for tool in Xvfb xdotool import convert; do
   command -v "$tool" >/dev/null || { echo "SKIPPED: $tool is missing"; exit 77; }
 done
 
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-expect_eq() {  # what, actual, expected
-  if [ "$2" == "$3" ]; then echo "ok: $1"; else fail "$1: got [$2], expected [$3]"; fi
-}
-# The same for what a command prints, once it prints that.
-expect_soon() {  # what, command, expected
-  local got
-  for _ in $(seq 20); do
-    got=$(eval "$2")
-    [ "$got" == "$3" ] && break
-    sleep 0.25
-  done
-  expect_eq "$1" "$got" "$3"
-}
+. "$source/tests/window/window_checks.sh"
 
 # A display of its own.
-xvfb_pid=
-for n in $(seq 40 69); do
-  [ -e "/tmp/.X$n-lock" ] && continue
-  Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-  xvfb_pid=$!
-  sleep 1
-  kill -0 "$xvfb_pid" 2>/dev/null && break
-done
-export DISPLAY=:$n QT_QPA_PLATFORM=xcb XDG_CACHE_HOME=$work/cache XDG_RUNTIME_DIR=$work/runtime
+start_display 40
+export QT_QPA_PLATFORM=xcb XDG_CACHE_HOME=$work/cache XDG_RUNTIME_DIR=$work/runtime
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 cleanup() {
   [ -n "${ostrel_pid:-}" ] && kill "$ostrel_pid" 2>/dev/null
@@ -189,5 +168,4 @@ sleep 1
 kill -0 "$ostrel_pid" 2>/dev/null && fail "Escape left the window open" || echo "ok: Escape"
 ostrel_pid=
 
-[ "$failures" -eq 0 ] || { echo "$failures check(s) failed"; exit 1; }
-echo "all checks passed"
+finish

@@ -15,33 +15,11 @@ done
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 export WINEPREFIX=${WINEPREFIX:-$work/wine-prefix}
 rm -rf "$work/logs" && mkdir -p "$work/logs"
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-expect_eq() {  # what, actual, expected
-  if [ "$2" == "$3" ]; then echo "ok: $1"; else fail "$1: got [$2], expected [$3]"; fi
-}
-# The same for what a command prints, once it prints that: Wine under load may take a while.
-expect_soon() {  # what, command, expected
-  local got
-  for _ in $(seq 20); do
-    got=$(eval "$2")
-    [ "$got" == "$3" ] && break
-    sleep 0.5
-  done
-  expect_eq "$1" "$got" "$3"
-}
+. "$source/tests/window/window_checks.sh"
 
 # A display of its own, and a Wine server that stays up so that nothing waits on its helpers
 # (the one scripts/test starts, or one started here and left to the caller).
-xvfb_pid=
-for n in $(seq 70 99); do
-  [ -e "/tmp/.X$n-lock" ] && continue
-  Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-  xvfb_pid=$!
-  sleep 1
-  kill -0 "$xvfb_pid" 2>/dev/null && break
-done
-export DISPLAY=:$n
+start_display 70
 wineserver -p
 wine cmd /c exit >/dev/null 2>&1
 . "$source/scripts/lib.sh"
@@ -400,5 +378,4 @@ status=$?
 expect_eq "usage error" "$status $error" "2 ostrel: unknown option '--fast'
 Try 'ostrel --help'."
 
-[ "$failures" -eq 0 ] || { echo "$failures check(s) failed"; exit 1; }
-echo "all checks passed"
+finish

@@ -161,11 +161,13 @@ sleep 0.5
 run add
 expect_eq "F5 lists the new file" "$(view) $(row 5)" "results shown"
 
-# Escape closes the window.
+# Escape closes the window, and the program ends.
 focus
 xdotool key Escape
-sleep 1
-kill -0 "$ostrel_pid" 2>/dev/null && fail "Escape left the window open" || echo "ok: Escape"
+expect_soon "Escape" "xdotool search --name '^Ostrel 4 KINGPIN\$' >/dev/null && echo open || echo closed" \
+  closed
+wait "$ostrel_pid"
+expect_eq "the program's status" "$?" 0
 ostrel_pid=
 
 finish

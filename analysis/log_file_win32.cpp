@@ -19,6 +19,7 @@
 
 #include "analysis/log_reader.h"
 #include "analysis/system_error.h"
+#include "analysis/win32_text.h"
 
 namespace ostrel {
 
@@ -56,17 +57,6 @@ bool IsDevicePath(std::string_view path) {
            name[3] >= '1' && name[3] <= '9';
 }
 
-// The path in UTF-16; false when it is not valid UTF-8.
-bool WidePath(const std::string& path, std::wstring& wide) {
-    if (path.empty()) return true;
-    const int size = ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path.data(),
-                                           static_cast<int>(path.size()), nullptr, 0);
-    if (size <= 0) return false;
-    wide.resize(static_cast<std::size_t>(size));
-    return ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path.data(),
-                                 static_cast<int>(path.size()), wide.data(), size) == size;
-}
-
 struct FileStamp {
     std::uint64_t size = 0;
     std::int64_t modified = 0;  // 100 ns ticks
@@ -100,8 +90,8 @@ bool LogFile::OpenRegular(const std::string& path, MessageSink& messages) {
         ReportUnreadable(path, kNotRegular, messages);
         return false;
     }
-    std::wstring wide;
-    if (path.empty() || !WidePath(path, wide)) {
+    const std::wstring wide = WidePath(path);
+    if (wide.empty()) {
         ReportUnreadable(path, ErrorText(ENOENT), messages);
         return false;
     }

@@ -18,6 +18,7 @@
 #include <string>
 
 #include "analysis/system_error.h"
+#include "analysis/win32_text.h"
 #include "report/log_follower.h"
 #include "report/output_file.h"
 #include "report/text_blocks.h"
@@ -34,17 +35,6 @@ BOOL WINAPI OnConsoleControl(DWORD kind) {
     if (kind != CTRL_C_EVENT && kind != CTRL_BREAK_EVENT && kind != CTRL_CLOSE_EVENT) return FALSE;
     ::SetEvent(stop_event);
     return TRUE;
-}
-
-std::wstring Wide(const std::string& path) {
-    const int length = ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path.data(),
-                                             static_cast<int>(path.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(std::max(length, 0)), L'\0');
-    if (length > 0) {
-        ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path.data(),
-                              static_cast<int>(path.size()), wide.data(), length);
-    }
-    return wide;
 }
 
 // A stream that writes bytes, untranslated, to handle, which it owns; nullptr with errno set.
@@ -64,7 +54,7 @@ std::FILE* StreamOf(HANDLE handle) {
 
 OutputPlace PlaceOutput(const std::string& path) {
     OutputPlace place;
-    const std::wstring wide = Wide(path);
+    const std::wstring wide = WidePath(path);
     if (wide.empty()) {
         errno = ENOENT;
         return place;
@@ -103,7 +93,7 @@ OutputPlace PlaceOutput(const std::string& path) {
 }
 
 std::FILE* CreatePath(const std::string& path) {
-    const std::wstring wide = Wide(path);
+    const std::wstring wide = WidePath(path);
     if (wide.empty()) {
         errno = ENOENT;
         return nullptr;
@@ -120,7 +110,7 @@ std::FILE* CreatePath(const std::string& path) {
 }
 
 std::FILE* ReopenPath(const std::string& path, const char* mode, std::FILE* stream) {
-    const std::wstring wide = Wide(path);
+    const std::wstring wide = WidePath(path);
     const std::string narrow_mode(mode);
     const std::wstring wide_mode(narrow_mode.begin(), narrow_mode.end());
     if (wide.empty()) {
@@ -131,7 +121,8 @@ std::FILE* ReopenPath(const std::string& path, const char* mode, std::FILE* stre
 }
 
 bool ReplacePath(const std::string& from, const std::string& to) {
-    if (::MoveFileExW(Wide(from).c_str(), Wide(to).c_str(), MOVEFILE_REPLACE_EXISTING) != 0) {
+    if (::MoveFileExW(WidePath(from).c_str(), WidePath(to).c_str(), MOVEFILE_REPLACE_EXISTING) !=
+        0) {
         return true;
     }
     errno = ErrorNumber(::GetLastError());
@@ -139,7 +130,7 @@ bool ReplacePath(const std::string& from, const std::string& to) {
 }
 
 void RemovePath(const std::string& path) {
-    ::DeleteFileW(Wide(path).c_str());
+    ::DeleteFileW(WidePath(path).c_str());
 }
 
 char* AllocateTextBlock(std::size_t size) {
@@ -158,7 +149,7 @@ bool TerminalWithMoves(std::FILE* stream) {
 }
 
 FileIdentity IdentityOf(const std::string& path) {
-    const std::wstring wide = Wide(path);
+    const std::wstring wide = WidePath(path);
     if (wide.empty()) return {};
     // Opened for its attributes only, shared every way, so that the game is never in the way.
     HANDLE handle = ::CreateFileW(wide.c_str(), FILE_READ_ATTRIBUTES,

@@ -36,9 +36,11 @@ ostrel_windows_packages=(
 ostrel_windows_release_packages=(nsis zip unzip)
 
 # What the tests need beyond building: a real browser for the match report page, and Python,
-# which drives it through its debugging pipe to check the followed page's reloading.
+# which drives it through its debugging pipe to check the followed page's reloading; a virtual
+# X server, xdotool and ImageMagick to drive the window and look at it.
 ostrel_test_packages=(
   chromium python3
+  xvfb xdotool imagemagick
 )
 
 ostrel_as_root() {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Drives the real main window with clicks and keys on logs in a temporary folder, with the
 // messages recorded instead of shown.
-#include "window/frm_main.h"
+#include "window/qt/frm_main.h"
 
 #include <sys/stat.h>
 
@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QHelpEvent>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -38,15 +39,15 @@
 #include "analysis/tally.h"
 #include "results/palette.h"
 #include "support/gzip.h"
-#include "window/browse_panel.h"
-#include "window/dir_list.h"
-#include "window/drive_list.h"
-#include "window/file_list.h"
 #include "window/logic/match_report.h"
 #include "window/logic/window_texts.h"
-#include "window/message_box_sink.h"
-#include "window/results_view.h"
-#include "window/table_label.h"
+#include "window/qt/browse_panel.h"
+#include "window/qt/dir_list.h"
+#include "window/qt/drive_list.h"
+#include "window/qt/file_list.h"
+#include "window/qt/message_box_sink.h"
+#include "window/qt/results_view.h"
+#include "window/qt/table_label.h"
 
 using ostrel::DirList;
 using ostrel::DriveList;
@@ -331,6 +332,18 @@ void VerifyTwoColours(const QImage& image, int inset, const QColor& back, const 
     QVERIFY2(inked > 0, "no text drawn");
 }
 
+// The tooltip a user resting the mouse on widget sees, once the last one is gone.
+QString Hover(QWidget* widget) {
+    QToolTip::hideText();
+    if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); })) return QStringLiteral("?");
+    const QPoint place = widget->rect().center();
+    QHelpEvent help(QEvent::ToolTip, place, widget->mapToGlobal(place));
+    QApplication::sendEvent(widget, &help);
+    const QString text = QToolTip::isVisible() ? QToolTip::text() : QString();
+    QToolTip::hideText();
+    return text;
+}
+
 // The label's text is drawn in text on its own background.
 void VerifyTextColor(QWidget* label, const QColor& text) {
     VerifyTwoColours(Grab(label), 0, BackgroundOf(label), text);
@@ -380,6 +393,8 @@ class FrmMainTest final : public QObject {
     void aGzipLogOpensAsItsText();
     void aBrokenGzipLogOrAFifoShowsItsMessage_data();
     void aBrokenGzipLogOrAFifoShowsItsMessage();
+    void aServerLogKeepsItsTableAndPointsToItsMatchReport();
+    void aLongFileNameIsShortenedOnTheInfoLine();
 };
 
 void FrmMainTest::startUpShowsTheBrowseView() {
@@ -710,26 +725,17 @@ void FrmMainTest::textsThatDoNotFitShowWholeInATooltip() {
     FrmMain& window = fixture.window;
     VerifyResultsView(window, 16);
 
-    // What a user resting the mouse on label sees, once the last tooltip is gone.
-    const auto hover = [](TableLabel* label) {
-        QToolTip::hideText();
-        if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); })) return QStringLiteral("?");
-        const QPoint place = label->rect().center();
-        QHelpEvent help(QEvent::ToolTip, place, label->mapToGlobal(place));
-        QApplication::sendEvent(label, &help);
-        return QToolTip::isVisible() ? QToolTip::text() : QString();
-    };
     const auto whole = [](const QString& text) {
         return QStringLiteral("<p style='white-space:pre'>") + text + QStringLiteral("</p>");
     };
     QVERIFY(!window.Results->LblVysledek[0]->TextFits());
-    QCOMPARE(hover(window.Results->LblVysledek[0]), whole(window.Results->LblVysledek[0]->text()));
+    QCOMPARE(Hover(window.Results->LblVysledek[0]), whole(window.Results->LblVysledek[0]->text()));
     QVERIFY(window.Results->LblVysledek[1]->TextFits());
-    QCOMPARE(hover(window.Results->LblVysledek[1]), QString());
-    QCOMPARE(hover(window.Results->LblIDs), QString());
+    QCOMPARE(Hover(window.Results->LblVysledek[1]), QString());
+    QCOMPARE(Hover(window.Results->LblIDs), QString());
     // A name cut at the label's width.
     QVERIFY(!window.Results->LblHrac[15]->TextFits());
-    QCOMPARE(hover(window.Results->LblHrac[15]),
+    QCOMPARE(Hover(window.Results->LblHrac[15]),
              whole(QStringLiteral(" 16.) Long Name Gangster No. 16 of Skidrow")));
     QToolTip::hideText();
 
@@ -737,7 +743,7 @@ void FrmMainTest::textsThatDoNotFitShowWholeInATooltip() {
     QTest::mouseClick(window.Results->CmdOK, Qt::LeftButton);
     fixture.ClickFile(QStringLiteral("marked.log"));
     QCOMPARE(window.Results->LblHrac[0]->textFormat(), Qt::PlainText);
-    QCOMPARE(hover(window.Results->LblHrac[0]),
+    QCOMPARE(Hover(window.Results->LblHrac[0]),
              whole(QStringLiteral(" 01.) &lt;b&gt;Vinnie&lt;/b&gt; &amp; the Longest Name in the "
                                   "Whole Town")));
     QToolTip::hideText();
@@ -1529,6 +1535,80 @@ void FrmMainTest::aBrokenGzipLogOrAFifoShowsItsMessage() {
     QVERIFY(shown.icon == MessageIcon::Information);
     VerifyBrowseView(fixture.window);
     QCOMPARE(fixture.window.LblInfo->text(), kStartInfo);
+}
+
+namespace {
+
+// Whether the info line's text fits its label, in the label's font.
+bool InfoLineFits(const FrmMain& window) {
+    return window.LblInfo->fontMetrics().horizontalAdvance(window.LblInfo->text()) <=
+           window.LblInfo->width();
+}
+
+}  // namespace
+
+void FrmMainTest::aServerLogKeepsItsTableAndPointsToItsMatchReport() {
+    const QString real =
+        QStringLiteral(OSTREL_SOURCE_DIR "/../shared/testdata/kingpin-logs/bloodmoney.log");
+    if (!QFile::exists(real)) QSKIP("the real logs are not beside the project");
+    const CacheFolder cache;
+    const UrlReceiver desktop;
+    Fixture fixture;
+    QVERIFY(QFile::copy(real, fixture.PathOf(QStringLiteral("bloodmoney.log"))));
+    fixture.Browse();
+    fixture.ClickFile(QStringLiteral("bloodmoney.log"));
+    FrmMain& window = fixture.window;
+
+    // The table its rules give, the server's prefix in the names, and the line that says why.
+    VerifyResultsView(window, 16);
+    QVERIFY(window.Results->LblHrac[0]->text().contains(QStringLiteral("[ ")));
+    QCOMPARE(window.LblInfo->text(), QString::fromStdString(ostrel::ResultsInfoLine(
+                                         "bloodmoney.log", ostrel::ServerLogNote())));
+    QVERIFY(InfoLineFits(window));
+    QCOMPARE(Hover(window.LblInfo), QString());
+    QVERIFY(fixture.messages.shown.empty());
+
+    // Its match report, as the line says.
+    QTest::keyClick(window.LblInfo, Qt::Key_M, Qt::ControlModifier);
+    QCOMPARE(desktop.urls.size(), 1);
+    QVERIFY(ReadAll(desktop.urls.front().toLocalFile()).contains("<span class=map>kpdm2</span>"));
+
+    // Browsing, the legend again; a log of the game's own lines keeps the legend.
+    QTest::mouseClick(window.Results->CmdOK, Qt::LeftButton);
+    QCOMPARE(window.LblInfo->text(), ResultsInfo(QStringLiteral("bloodmoney.log")));
+    fixture.Write(QStringLiteral("client.log"), kMatchLog);
+    fixture.Browse();
+    fixture.ClickFile(QStringLiteral("client.log"));
+    QCOMPARE(window.LblInfo->text(), ResultsInfo(QStringLiteral("client.log")));
+}
+
+void FrmMainTest::aLongFileNameIsShortenedOnTheInfoLine() {
+    Fixture fixture;
+    const QString name =
+        QStringLiteral("Kolo\u010D a Skidrow ") + QString(60, QLatin1Char('x')) + ".log";
+    fixture.Write(name, kFiveLineLog);
+    fixture.Browse();
+    fixture.ClickFile(name);
+    FrmMain& window = fixture.window;
+    VerifyResultsView(window, 2);
+
+    // As much of the name as fits, then "…"; the legend and the version stay whole.
+    const QString shown = window.LblInfo->text();
+    QVERIFY2(InfoLineFits(window), qPrintable(shown));
+    QVERIFY2(shown.startsWith(QStringLiteral("FILE: Kolo\u010D a Skidrow xxx")), qPrintable(shown));
+    QVERIFY2(shown.contains(QStringLiteral("x\u2026    LEGEND: T = total, F = frags, S = "
+                                           "suicides     BUILD: ") +
+                            kVersion),
+             qPrintable(shown));
+    QVERIFY(shown.endsWith(kVersion));
+    // The whole name, as text, in the label's tooltip.
+    QCOMPARE(Hover(window.LblInfo),
+             QStringLiteral("<p style='white-space:pre'>") + name + QStringLiteral("</p>"));
+
+    // Browsing too, while the file is selected.
+    QTest::mouseClick(window.Results->CmdOK, Qt::LeftButton);
+    QVERIFY(window.LblInfo->text().contains(QStringLiteral("x\u2026    LEGEND")));
+    QVERIFY(InfoLineFits(window));
 }
 
 QTEST_MAIN(FrmMainTest)

@@ -27,8 +27,8 @@
 #include <string_view>
 #include <utility>
 
+#include "analysis/win32_text.h"
 #include "window/logic/window_texts.h"
-#include "window/logic/windows_system.h"
 #include "window/win32/control_ids.h"
 
 namespace {

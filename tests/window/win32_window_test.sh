@@ -15,33 +15,11 @@ done
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 export WINEPREFIX=${WINEPREFIX:-$work/wine-prefix}
 rm -rf "$work/logs" && mkdir -p "$work/logs"
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-expect_eq() {  # what, actual, expected
-  if [ "$2" == "$3" ]; then echo "ok: $1"; else fail "$1: got [$2], expected [$3]"; fi
-}
-# The same for what a command prints, once it prints that: Wine under load may take a while.
-expect_soon() {  # what, command, expected
-  local got
-  for _ in $(seq 20); do
-    got=$(eval "$2")
-    [ "$got" == "$3" ] && break
-    sleep 0.5
-  done
-  expect_eq "$1" "$got" "$3"
-}
+. "$source/tests/window/window_checks.sh"
 
 # A display of its own, and a Wine server that stays up so that nothing waits on its helpers
 # (the one scripts/test starts, or one started here and left to the caller).
-xvfb_pid=
-for n in $(seq 70 99); do
-  [ -e "/tmp/.X$n-lock" ] && continue
-  Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-  xvfb_pid=$!
-  sleep 1
-  kill -0 "$xvfb_pid" 2>/dev/null && break
-done
-export DISPLAY=:$n
+start_display 70
 wineserver -p
 wine cmd /c exit >/dev/null 2>&1
 . "$source/scripts/lib.sh"
@@ -209,6 +187,11 @@ sed 's/$/\r/' "$source/tests/e2e/six-players.stdout" >"$work/clipboard-expected.
 cmp -s "$work/clipboard.txt" "$work/clipboard-expected.txt" && echo "ok: clipboard" ||
   fail "clipboard differs from tests/e2e/six-players.stdout with CR LF"
 
+# Ctrl+M opens the log's match report in the web browser.
+rm -f "$opened"
+xdotool key ctrl+m
+expect_eq "Ctrl+M in the results view" "$(opened_page | head -n 1)" "six-players-match-report.html"
+
 # "Matches" beside "ID ", drawn as "O.K." is; its tooltip names the key. A click opens the
 # log's match report in the web browser, and the window stays as it was.
 expect_eq "Matches shown" "$(probe text CmdMatches)" "$(printf 'shown\tMatches')"
@@ -362,6 +345,30 @@ grep -q '"Error - Playa not in d list' "$work/table.json" 2>/dev/null &&
   fail "the saved table lost the run's message: $(cat "$work/table.json" 2>&1)"
 stop
 
+# A dedicated server's log: the table its rules give, and in place of the legend the line that
+# says that its match report scores it as the game does. A file name too long for the info
+# line is cut there with "…", and shown whole in the line's tooltip.
+mkdir -p "$logs/extra"
+printf '%s\n' "[ Loading map: kpdm1" "[ Alice entered the game" "[ Bob entered the game" \
+  "[ Bob was minced by Alice's rocket" >"$logs/extra/echoed.log"
+long="a-log-with-a-name-much-too-long-for-the-line-at-the-foot-of-the-window$(printf 'x%.0s' $(seq 40)).log"
+cp "$logs/six-players.log" "$logs/extra/$long"
+start extra/echoed.log
+expect_eq "server log: its table" "$(shown LblHrac1) $(shown LblHrac2)" "shown hidden"
+expect_eq "server log: the line" "$(label LblInfo)" \
+  "FILE: echoed.log    SERVER LOG: the game's scoring is in its match report (Matches, Ctrl+M)     BUILD: $version"
+xdotool mousemove $((ox + 4)) $((oy + 444)) key ctrl+m
+expect_eq "server log: its match report" "$(opened_page | head -n 1)" "echoed-match-report.html"
+stop
+start "extra/$long"
+info=$(label LblInfo)
+[[ "$info" == "FILE: a-log-with-a-name-much"*"…    LEGEND: T = total, F = frags, S = suicides     BUILD: $version" ]] &&
+  echo "ok: a long name cut on the info line" || fail "the long name's info line: [$info]"
+xdotool mousemove $((ox + 100)) $((oy + 426))
+sleep 2
+expect_eq "the info line's tooltip" "$(probe tip)" "$long"
+stop
+
 # --version and --help print to the output they were given; a usage error goes to the error
 # output with status 2.
 expect_eq "--version" "$(wine "$ostrel" --version)" "ostrel $version"
@@ -371,5 +378,4 @@ status=$?
 expect_eq "usage error" "$status $error" "2 ostrel: unknown option '--fast'
 Try 'ostrel --help'."
 
-[ "$failures" -eq 0 ] || { echo "$failures check(s) failed"; exit 1; }
-echo "all checks passed"
+finish

@@ -117,6 +117,27 @@ TEST(FolderListingTest, DirsListsTheWayDownFromTheRoot) {
 
 #ifndef _WIN32
 // A temporary folder with what a game folder can hold.
+TEST(FolderListingTest, DirsShowsTheWayDownThenTheSubfoldersOneLevelIn) {
+    const std::vector<FolderEntry> entries = {{"zeta", true, true},
+                                              {"locked", true, false},
+                                              {"notes.log", false, false},
+                                              {"Alpha", true, true}};
+    const DirsListing listing = ListedDirs("/home/gangster", '/', entries);
+    std::vector<std::string> shown;
+    for (const DirsEntry& entry : listing.entries) {
+        shown.push_back(entry.text + "|" + entry.path + (entry.onTheWay ? "|way" : ""));
+    }
+    EXPECT_EQ(shown, (Names{"/|/|way", "  home|/home|way", "    gangster|/home/gangster|way",
+                            "      Alpha|/home/gangster/Alpha", "      zeta|/home/gangster/zeta"}));
+    EXPECT_EQ(listing.current, 2u);
+    // The root alone, and a drive root with its own separator.
+    EXPECT_EQ(ListedDirs("/", '/', {{"x", true, true}}).entries.back().path, "/x");
+    const DirsListing drive = ListedDirs("C:\\Kingpin", '\\', {{"main", true, true}});
+    ASSERT_EQ(drive.entries.size(), 3u);
+    EXPECT_EQ(drive.entries[1].text, "  Kingpin");
+    EXPECT_EQ(drive.entries[2].path, "C:\\Kingpin\\main");
+}
+
 class PosixFolderReaderTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -207,12 +228,44 @@ TEST(DrivesTest, TheDriveOfAFolderIsTheLongestThatHoldsIt) {
     EXPECT_EQ(DriveHolding("/etc", {"/home"}), 1u);
 }
 
+TEST(DrivesTest, EveryLetterWithARootFolderInTheSystemsOrder) {
+    const std::vector<WindowsDrive> drives = {
+        {'A', DriveKind::Removable, ""},  // no medium: listed, with no name
+        {'C', DriveKind::Fixed, "SYSTEM"},       {'D', DriveKind::CdRom, "KINGPIN"},
+        {'E', DriveKind::NoRootFolder, ""},  // a letter the system reports but cannot open
+        {'Z', DriveKind::Fixed, "Kolo\xC4\x8D"},
+    };
+    Names listed;
+    for (const ListedDrive& drive : ListedWindowsDrives(drives)) {
+        listed.push_back(drive.path + " = " + drive.label);
+    }
+    EXPECT_EQ(listed, (Names{"A:\\ = A:", "C:\\ = C:  [SYSTEM]", "D:\\ = D:  [KINGPIN]",
+                             "Z:\\ = Z:  [Kolo\xC4\x8D]"}));
+}
+
+TEST(DrivesTest, TheDriveOfAFolderIsFoundByItsLetter) {
+    const Names paths = {"A:\\", "C:\\", "Z:\\"};
+    EXPECT_EQ(DriveHolding("C:\\", paths), 1u);
+    EXPECT_EQ(DriveHolding("Z:\\home\\gangster", paths), 2u);
+    EXPECT_EQ(DriveHolding("D:\\", paths), paths.size());
+}
+
 TEST(WindowRulesTest, TheAnalysedPathAlwaysGetsASeparator) {
-    if (kPathSeparator != '/') GTEST_SKIP() << "the Windows paths' case is in windows_logic_test";
+    if (kPathSeparator != '/') GTEST_SKIP() << "the Windows paths' case is in win32_logic_test";
     EXPECT_EQ(AnalysisPath("/home/gangster", "qconsole.log"), "/home/gangster/qconsole.log");
     EXPECT_EQ(AnalysisPath("/", "qconsole.log"), "//qconsole.log");
     EXPECT_EQ(FileNameOf("/home/gangster/qconsole.log"), "qconsole.log");
     EXPECT_EQ(FileNameOf("qconsole.log"), "qconsole.log");
+}
+
+TEST(WindowRulesTest, AFilesFolderKeepsTheSeparatorOfARoot) {
+    if (kPathSeparator != '/') GTEST_SKIP() << "the Windows paths' case is in win32_logic_test";
+    EXPECT_EQ(FolderOf("/home/gangster/qconsole.log"), "/home/gangster");
+    EXPECT_EQ(FolderOf("/qconsole.log"), "/");
+    EXPECT_EQ(FolderOf(AnalysisPath("/", "qconsole.log")), "/");
+    EXPECT_EQ(FolderOf("qconsole.log"), "");
+    EXPECT_EQ(PathIn("/tmp/pages", "a.html"), "/tmp/pages/a.html");
+    EXPECT_EQ(PathIn("/tmp/pages/", "a.html"), "/tmp/pages/a.html");
 }
 
 TEST(WindowRulesTest, OneToSixteenPlayersShowTheResults) {
@@ -269,6 +322,14 @@ TEST(WindowRulesTest, CommandsWorkInTheirViewsByTheirKeys) {
     }
     // F5 is on no menu: it stands for the view as a whole.
     EXPECT_TRUE(CommandOf(Command::Refresh).text.empty());
+}
+
+TEST(WindowRulesTest, TheMenusOfferTheCommandsOfTheirViewThatHaveAText) {
+    EXPECT_EQ(MenuCommands(View::Browse),
+              (std::vector<Command>{Command::MatchReport, Command::SaveMatchReport}));
+    EXPECT_EQ(MenuCommands(View::Results),
+              (std::vector<Command>{Command::CopyTable, Command::SaveTable, Command::MatchReport,
+                                    Command::SaveMatchReport}));
 }
 
 TEST(WindowRulesTest, AKeyDoesTheCommandOfItsView) {
@@ -347,6 +408,36 @@ TEST(WindowTextsTest, InfoLinesAndMessages) {
               "Cannot save the table to /x/t.csv: Permission denied");
     EXPECT_EQ(CannotSaveMessage(SavedThing::MatchReport, "/x/r.html", "No space"),
               "Cannot save the match report to /x/r.html: No space");
+}
+
+TEST(WindowTextsTest, ALongFileNameIsCutAtACharacterSoThatTheLineFits) {
+    // One pixel a character, as decoded.
+    const TextWidth characters = [](std::string_view text) {
+        return static_cast<int>(std::count_if(text.begin(), text.end(), [](char c) {
+            return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+        }));
+    };
+    const int frame = characters(ResultsInfoLine(""));
+    struct Case {
+        const char* name;
+        std::string fileName;
+        int room;  // characters of the name that fit
+        std::string shown;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"fits", "qconsole.log", 12, "qconsole.log"},
+             {"one too many", "qconsole.log", 11, "qconsole.l\u2026"},
+             // Two-byte letters are never cut in half.
+             {"letters", "\u010D\u010D\u010D\u010D.log", 3, "\u010D\u010D\u2026"},
+             {"no room", "qconsole.log", 0, "\u2026"},
+             // A byte that is no UTF-8 shows as one character and is cut before, not inside.
+             {"not UTF-8", "caf\xE9\xE9.log", 5, "caf\xE9\u2026"},
+         }) {
+        const InfoLine line =
+            FittedResultsInfoLine(c.fileName, kLegendText, frame + c.room, characters);
+        EXPECT_EQ(line.text, ResultsInfoLine(c.shown)) << c.name;
+        EXPECT_EQ(line.tip, c.shown == c.fileName ? "" : c.fileName) << c.name;
+    }
 }
 
 struct CommandLineCase {
@@ -460,6 +551,27 @@ TEST_F(MatchReportTest, ALogHasAReportWhenALineIsAKillOrADeath) {
     }
     EXPECT_FALSE(HoldsMatchEvents((root_ / "missing.log").string()));
     EXPECT_FALSE(HoldsMatchEvents(root_.string()));
+}
+
+TEST_F(MatchReportTest, AServerLogIsToldByTheEchoOnItsFirstLines) {
+    struct Case {
+        const char* name;
+        std::string text;
+        bool server;
+    };
+    const std::string echoed = Repeated("[ Sending heartbeat to 91.113.54.3:27900\n", 16);
+    for (const Case& c : std::vector<Case>{
+             {"every line", echoed + "[ Bob cratered.\n", true},
+             {"a short log", "[ Loading map: kpdm1\r\n\r\n[ Bob cratered.\r\n", true},
+             // Only the first lines count: what is appended later does not change it.
+             {"a client's line after them", echoed + "Bob cratered.\n", true},
+             {"a client's line among them", "[ x\nBob cratered.\n[ y\n", false},
+             {"a client's log", "Loading map: kpdm1\r\nBob cratered.\r\n", false},
+             {"empty", "", false},
+         }) {
+        EXPECT_EQ(IsServerLog(Write("log.log", c.text)), c.server) << c.name;
+    }
+    EXPECT_FALSE(IsServerLog((root_ / "missing.log").string()));
 }
 
 TEST_F(MatchReportTest, OnlyARunThatShowedABoxTellsOfTheReport) {

@@ -46,6 +46,17 @@ std::vector<ListedDrive> ListedDrives(std::string_view home,
     return drives;
 }
 
+std::vector<ListedDrive> ListedWindowsDrives(const std::vector<WindowsDrive>& drives) {
+    std::vector<ListedDrive> listed;
+    for (const WindowsDrive& drive : drives) {
+        if (drive.kind == DriveKind::NoRootFolder) continue;
+        const std::string name = {drive.letter, ':'};
+        listed.push_back(
+            {name + '\\', drive.volumeName.empty() ? name : name + "  [" + drive.volumeName + "]"});
+    }
+    return listed;
+}
+
 std::size_t DriveHolding(std::string_view folder, const std::vector<std::string>& paths) {
     std::size_t best = paths.size();
     for (std::size_t index = 0; index < paths.size(); ++index) {

@@ -130,6 +130,27 @@ std::vector<std::string> FoldersDownTo(std::string_view path, char separator) {
     return folders;
 }
 
+DirsListing ListedDirs(std::string_view folder, char separator,
+                       const std::vector<FolderEntry>& entries) {
+    constexpr std::size_t kIndentSpaces = 2;
+    DirsListing listing;
+    const std::vector<std::string> way = FoldersDownTo(folder, separator);
+    for (std::size_t level = 0; level < way.size(); ++level) {
+        const std::string_view path = way[level];
+        const std::string_view name = level == 0 ? path : path.substr(path.rfind(separator) + 1);
+        listing.entries.push_back(
+            {std::string(level * kIndentSpaces, ' ') + std::string(name), way[level], true});
+    }
+    listing.current = way.empty() ? 0 : way.size() - 1;
+    std::string prefix(folder);
+    if (!prefix.ends_with(separator)) prefix += separator;
+    const std::string indent(way.size() * kIndentSpaces, ' ');
+    for (const std::string& name : ListedFolders(entries)) {
+        listing.entries.push_back({indent + name, prefix + name, false});
+    }
+    return listing;
+}
+
 std::string FolderToRefresh(std::string_view folder, char separator, const FolderReader& reader) {
     const std::vector<std::string> way = FoldersDownTo(folder, separator);
     for (auto up = way.rbegin(); up != way.rend(); ++up) {

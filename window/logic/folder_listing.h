@@ -4,6 +4,7 @@
 // each platform reads folders its own way and every front end lists the same entries.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -49,6 +50,24 @@ std::vector<std::string> ListedFolders(const std::vector<FolderEntry>& entries);
 // The folders Dirs lists above the subfolders: the root, each folder on the way down, and path
 // itself. "/a/b" gives "/", "/a", "/a/b"; "C:\a" with '\' gives "C:\", "C:\a".
 std::vector<std::string> FoldersDownTo(std::string_view path, char separator);
+
+// An entry of Dirs: what it shows, indented by its depth, and the folder it opens.
+struct DirsEntry {
+    std::string text;
+    std::string path;
+    bool onTheWay = false;  // the root, a folder on the way down or the folder itself, not a
+                            // subfolder (an open folder's icon, where a front end shows one)
+};
+struct DirsListing {
+    std::vector<DirsEntry> entries;
+    std::size_t current = 0;  // the entry of the folder itself
+};
+
+// What Dirs lists for folder, given its entries: the folders down to it (FoldersDownTo), each
+// named without its folder and indented two spaces a level, then the subfolders that
+// ListedFolders picks, one level further in.
+DirsListing ListedDirs(std::string_view folder, char separator,
+                       const std::vector<FolderEntry>& entries);
 
 // The folder that F5 lists again: folder itself, or, once it can no longer be listed (removed,
 // unmounted), the nearest folder above it that can; empty when none can.

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/logic/match_report.h"
 
-#include <new>
-#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -20,8 +18,36 @@ class Silent final : public MessageSink {
     void ShowMessage(std::string_view, std::string_view, MessageIcon) override {}
 };
 
-// Thrown at the first kill or death, to stop reading there.
-struct FirstEvent {};
+// A log that comes to its end once told to stop, so that a reading stops there.
+class StoppableSource final : public TextSource {
+  public:
+    explicit StoppableSource(TextSource& source) : source_(source) {}
+    void Stop() { stopped_ = true; }
+    bool Stopped() const { return stopped_; }
+    bool ReadAt(std::uint64_t offset, char* to, std::size_t size, std::size_t& got) override {
+        got = 0;
+        return stopped_ || source_.ReadAt(offset, to, size, got);
+    }
+    std::uint64_t ExpectedSize() const override { return source_.ExpectedSize(); }
+
+  private:
+    TextSource& source_;
+    bool stopped_ = false;
+};
+
+// Hands keep_reading the lines of the log at path as the match statistics cut them, while it
+// returns true. A file that cannot be read has no lines, silently.
+template <class KeepReading>
+void ReadLines(const std::string& path, KeepReading&& keep_reading) {
+    Silent silent;
+    LogFile file;
+    if (!file.Open(path, silent)) return;
+    LogFileSource whole(file);
+    StoppableSource source(whole);
+    match::ForEachLine(source, [&](std::string_view line) {
+        if (!source.Stopped() && !keep_reading(line)) source.Stop();
+    });
+}
 
 }  // namespace
 
@@ -36,34 +62,42 @@ std::optional<std::string> MatchReportPage(const std::string& path, MessageSink&
 }
 
 std::string MatchReportFileName(std::string_view logPath) {
-    return std::string(BaseNameOf(FileNameOf(logPath))) + "-match-report.html";
+    return std::string(BaseNameOf(FileNameOf(logPath))) + "-match-report." +
+           std::string(kMatchReportSuffix);
 }
 
 bool HoldsMatchEvents(const std::string& path) {
-    Silent silent;
-    LogFile file;
-    if (!file.Open(path, silent)) return false;
-    LogFileSource source(file);
     // The scorer's own reading of lines: a match is shown when it has a kill or a death.
     match::EventReader reader;
     match::EventBatch batch;
-    try {
-        match::ForEachLine(source, [&](std::string_view line) {
-            reader.Line(line, batch);
-            for (const match::ScoreEvent& event : batch.events) {
-                if (event.step == match::Step::Kill || event.step == match::Step::SelfDeath) {
-                    throw FirstEvent{};
-                }
-            }
-            batch.clear();
-        });
-    } catch (const FirstEvent&) {
-        return true;
-    } catch (const std::bad_alloc&) {
-        // A line longer than the memory at hand: the report could not be made either.
-    } catch (const std::length_error&) {
-    }
-    return false;
+    bool holds = false;
+    ReadLines(path, [&](std::string_view line) {
+        reader.Line(line, batch);
+        for (const match::ScoreEvent& event : batch.events) {
+            holds =
+                holds || event.step == match::Step::Kill || event.step == match::Step::SelfDeath;
+        }
+        batch.clear();
+        return !holds;
+    });
+    return holds;
+}
+
+bool IsServerLog(const std::string& path) {
+    constexpr std::string_view kServerEcho = "[ ";
+    constexpr std::size_t kFirstLines = 16;
+    std::size_t echoed = 0;
+    bool all = true;
+    ReadLines(path, [&](std::string_view line) {
+        all = line.starts_with(kServerEcho);
+        return all && ++echoed < kFirstLines;
+    });
+    return all && echoed > 0;
+}
+
+std::string ServerLogNote() {
+    return "SERVER LOG: the game's scoring is in its match report (" + std::string(kMatchesText) +
+           ", " + KeyName(CommandOf(Command::MatchReport).key) + ")";
 }
 
 std::string MatchesTip() {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The match statistics from the window: the report page of a log, its file name, and when and
-// how the user is told that a log has one.
+// how the user is told that a log has one, or that it is a server's log that the table does not
+// score as the game does.
 #pragma once
 
 #include <cstddef>
@@ -19,6 +20,8 @@ namespace ostrel {
 // that cannot be read) and nothing is given.
 std::optional<std::string> MatchReportPage(const std::string& path, MessageSink& messages);
 
+// The type the dialog of "Save match report…" offers.
+inline constexpr std::string_view kMatchReportSuffix = "html";
 // The report page's file name for a log: "qconsole.log" gives "qconsole-match-report.html".
 std::string MatchReportFileName(std::string_view logPath);
 
@@ -26,6 +29,16 @@ std::string MatchReportFileName(std::string_view logPath);
 // as a kill or a death. Reading stops at the first such line, so a log with matches costs
 // little; a log without reads to its end. A file that cannot be read has none, silently.
 bool HoldsMatchEvents(const std::string& path);
+
+// Whether the log at path is a dedicated server's: its first lines carry the server's prefix.
+// The window asks this alone. For now it knows the one prefix the match statistics take off
+// today, the echo "[ " of a server's console; their detection of a file's prefixes (time
+// stamps among them) is to answer here instead. A file that cannot be read is none, silently.
+bool IsServerLog(const std::string& path);
+
+// What the results view's info line says in place of the legend for a server's log: the table
+// reads its lines by the table's rules, and the match report scores them as the game does.
+std::string ServerLogNote();
 
 // The tooltip of the results view's "Matches" button, with its key.
 std::string MatchesTip();

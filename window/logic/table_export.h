@@ -28,6 +28,11 @@ inline constexpr std::array<SavedType, 3> kSavedTypes = {{
 
 // The line ends of the copied table: the clipboard of Windows expects CR LF.
 enum class ClipboardLineEnds { Lf, CrLf };
+#ifdef _WIN32
+inline constexpr ClipboardLineEnds kClipboardLineEnds = ClipboardLineEnds::CrLf;
+#else
+inline constexpr ClipboardLineEnds kClipboardLineEnds = ClipboardLineEnds::Lf;
+#endif
 
 // The table as ostrel-report prints it, for the clipboard.
 std::string CopiedTable(const MatchRecord& record, ClipboardLineEnds ends);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's fixed layout: its size, where each control stands (pixels inside the
-// window), the colours the controls have of their own, and the sizes of the window's fonts.
+// window), the height of the lists' entries where a front end sets it, the colours the controls
+// have of their own, and the sizes of the window's fonts.
 #pragma once
 
 #include <cstddef>
@@ -43,6 +44,11 @@ constexpr ControlRect LblHracRect(std::size_t row) {
 constexpr ControlRect LblVysledekRect(std::size_t row) {
     return {152, 32 + 24 * static_cast<int>(row), 533, 17};
 }
+
+// The height of an entry of Files, and of Dirs and Drives, where the front end draws them
+// itself (Qt's lists take theirs from the font).
+inline constexpr int kFilesItemHeight = 15;
+inline constexpr int kListItemHeight = 14;
 
 // The text of LblInfo.
 inline constexpr Rgb kInfoTextColor = {255, 255, 255};

@@ -15,6 +15,21 @@ std::string_view FileNameOf(std::string_view path) {
     return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
+std::string FolderOf(std::string_view path) {
+    std::string_view folder = path.substr(0, path.size() - FileNameOf(path).size());
+    // "/" and "C:\" keep their separator: without it they would name another folder.
+    const bool root = folder.size() == 1 || (folder.size() == 3 && folder[1] == ':');
+    if (!root && !folder.empty()) folder.remove_suffix(1);
+    return std::string(folder);
+}
+
+std::string PathIn(std::string_view folder, std::string_view name) {
+    std::string path(folder);
+    if (!path.ends_with(kPathSeparator)) path += kPathSeparator;
+    path += name;
+    return path;
+}
+
 std::string_view BaseNameOf(std::string_view fileName) {
     const std::size_t dot = fileName.rfind('.');
     return dot == std::string_view::npos ? fileName : fileName.substr(0, dot);
@@ -44,6 +59,14 @@ bool MessageBoxTakes(KeyPress press) {
 bool Offered(Command command, View view) {
     const CommandRow& row = CommandOf(command);
     return view == View::Browse ? row.inBrowse : row.inResults;
+}
+
+std::vector<Command> MenuCommands(View view) {
+    std::vector<Command> entries;
+    for (const CommandRow& row : kCommands) {
+        if (!row.text.empty() && Offered(row.command, view)) entries.push_back(row.command);
+    }
+    return entries;
 }
 
 std::string KeyName(CommandKey key) {

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "analysis/match_record.h"
 #include "window/logic/window_texts.h"
@@ -28,6 +29,13 @@ std::string AnalysisPath(std::string_view folder, std::string_view name);
 
 // The name of the file at path, without its folder.
 std::string_view FileNameOf(std::string_view path);
+
+// The folder of the file at path: path without the name, and without the separator before it
+// unless that ends a root. "/a/b.log" gives "/a", "/b.log" "/", "C:\b.log" "C:\".
+std::string FolderOf(std::string_view path);
+
+// The path of name in folder, with one separator between, whether or not folder ends in one.
+std::string PathIn(std::string_view folder, std::string_view name);
 
 // A file name without its last suffix: "qconsole.log" gives "qconsole", "a.b.log" "a.b".
 std::string_view BaseNameOf(std::string_view fileName);
@@ -106,6 +114,8 @@ constexpr const CommandRow& CommandOf(Command command) {
 }
 // Whether command works in view.
 bool Offered(Command command, View view);
+// The entries of view's context menu: the commands it offers that have a text, in order.
+std::vector<Command> MenuCommands(View view);
 // A command's key as menus and messages name it: "Ctrl+M", "F5"; empty for none.
 std::string KeyName(CommandKey key);
 // The command that key does in view, if any: Ctrl+C only shows the table's copy, plain C none.

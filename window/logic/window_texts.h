@@ -3,6 +3,7 @@
 // info line of both views, the results view's menu, and the window's own messages.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -15,9 +16,25 @@ inline constexpr std::string_view kIdArrowText = "ID ->";  // LblText2
 
 // LblInfo at start: the prompt and the version.
 std::string StartInfoLine();
-// LblInfo in the results view, and after "O.K." too: the file name (no folder), the legend and
-// the version.
-std::string ResultsInfoLine(std::string_view fileName);
+// The legend of the table, on LblInfo.
+inline constexpr std::string_view kLegendText = "LEGEND: T = total, F = frags, S = suicides";
+// LblInfo in the results view, and after "O.K." too: the file name (no folder), the note (the
+// legend unless another is given) and the version.
+std::string ResultsInfoLine(std::string_view fileName, std::string_view note = kLegendText);
+
+// What LblInfo shows: its text, and its tooltip (none when empty).
+struct InfoLine {
+    std::string text;
+    std::string tip;
+    friend bool operator==(const InfoLine&, const InfoLine&) = default;
+};
+// The width in pixels of a text (UTF-8) as a front end draws it in LblInfo.
+using TextWidth = std::function<int(std::string_view)>;
+// ResultsInfoLine within width pixels: a file name too long for it is cut, at a character, and
+// ends in "…", so that the note and the version stay in sight; the tooltip then shows the whole
+// name.
+InfoLine FittedResultsInfoLine(std::string_view fileName, std::string_view note, int width,
+                               const TextWidth& textWidth);
 
 // The title of a message box: the application's title when the message gives none.
 std::string_view MessageTitle(std::string_view title);

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The main window on Windows: the same controls, places, colours and texts as the Qt window,
-// drawn with user32, gdi32 and comctl32. Every decision comes from the shared window logic;
-// this file only draws and forwards events. Text is UTF-16 inside, UTF-8 towards that logic.
+// drawn with user32, gdi32 and comctl32. The window session decides what is shown and when; this
+// front end passes it the window's messages (its message switch and key preview) and shows what
+// it asks. Text is UTF-16 inside, UTF-8 towards the session.
 #pragma once
 
 #include <windows.h>

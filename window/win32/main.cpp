@@ -2,19 +2,15 @@
 // ostrel.exe: the desktop program on Windows. Reads the wide command line, answers --help and
 // --version on the console it was started from (or in a message box when there is none), and
 // otherwise shows the main window, with a file or folder from the command line opened in it.
-// The system's headers need windows.h first.
-// clang-format off
 #include <windows.h>
-#include <shellapi.h>
-// clang-format on
 
 #include <string>
 #include <vector>
 
 #include "analysis/app_info.h"
+#include "analysis/win32_text.h"
 #include "report/console_output.h"
 #include "window/logic/command_line.h"
-#include "window/logic/windows_system.h"
 #include "window/win32/frm_main.h"
 
 namespace {
@@ -47,15 +43,12 @@ void Tell(const std::string& text, DWORD stream, UINT icon) {
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
-    int count = 0;
-    wchar_t** wide = ::CommandLineToArgvW(::GetCommandLineW(), &count);
-    std::vector<std::string> args;
-    for (int i = 0; i < count; ++i) args.push_back(ostrel::Narrowed(wide[i]));
-    ::LocalFree(wide);
+    const std::vector<std::string> args = ostrel::WideArguments();
     std::vector<const char*> argv;
     for (const std::string& arg : args) argv.push_back(arg.c_str());
 
-    const ostrel::CommandLine line = ostrel::ParseCommandLine(count, argv.data());
+    const ostrel::CommandLine line =
+        ostrel::ParseCommandLine(static_cast<int>(argv.size()), argv.data());
     switch (line.action) {
         case ostrel::CommandLine::Action::Help:
             Tell(ostrel::UsageText(), STD_OUTPUT_HANDLE, MB_ICONINFORMATION);

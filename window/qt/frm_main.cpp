@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "window/frm_main.h"
-
-#include <sys/stat.h>
+#include "window/qt/frm_main.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QDragEnterEvent>
@@ -20,20 +19,15 @@
 #include <QScreen>
 #include <QUrl>
 
-#include "analysis/analyze.h"
-#include "results/results_table.h"
-#include "window/browse_panel.h"
-#include "window/busy_cursor.h"
-#include "window/colors.h"
-#include "window/dir_list.h"
-#include "window/file_list.h"
-#include "window/key_press.h"
-#include "window/logic/match_report.h"
-#include "window/logic/window_rules.h"
-#include "window/logic/window_texts.h"
-#include "window/qt_text.h"
-#include "window/results_view.h"
-#include "window/window_fonts.h"
+#include "window/qt/browse_panel.h"
+#include "window/qt/colors.h"
+#include "window/qt/command_actions.h"
+#include "window/qt/dialogs.h"
+#include "window/qt/file_list.h"
+#include "window/qt/key_press.h"
+#include "window/qt/qt_text.h"
+#include "window/qt/results_view.h"
+#include "window/qt/window_fonts.h"
 
 namespace ostrel {
 namespace {
@@ -51,27 +45,6 @@ QIcon WindowIcon() {
         icon.addFile(QStringLiteral(":/images/icon-%1.png").arg(QLatin1String(size)));
     }
     return icon;
-}
-
-// Passes the run's messages on to the user and keeps their texts for the saved table.
-class KeptMessages final : public MessageSink {
-  public:
-    KeptMessages(MessageSink& user, std::vector<std::string>& kept) : user_(user), kept_(kept) {
-        kept_.clear();
-    }
-    void ShowMessage(std::string_view text, std::string_view title, MessageIcon icon) override {
-        kept_.emplace_back(text);
-        user_.ShowMessage(text, title, icon);
-    }
-
-  private:
-    MessageSink& user_;
-    std::vector<std::string>& kept_;
-};
-
-bool IsFolder(const QByteArray& path) {
-    struct stat info {};
-    return ::stat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 // The local path of a dropped URL, bytes as the file system names it: a name that is not
@@ -92,32 +65,24 @@ FrmMain::FrmMain(QWidget* parent)
     setFont(LoadWindowFonts().Window);
     CreateControls();
     Form_Initialize();
+    session_ = std::make_unique<WindowSession>(*this, *Browse, Browse->Reader());
 
-    connect(Browse, &BrowsePanel::FileClicked, this, &FrmMain::Files_Click);
-    connect(Results->CmdOK, &QPushButton::clicked, this, &FrmMain::CmdOK_Click);
-
-    export_ = new ResultsExport(
-        this, log_, [this] { return Browse->Dirs->Path(); },
-        [this] {
-            return MatchReportLog(view_, log_.path, Browse->Dirs->PathBytes().toStdString(),
-                                  Browse->Files->FileBytes().toStdString());
-        });
-    export_->SetMessageSink(*messages_);
-    ActMatchReport = export_->ActMatchReport;
-    ActSaveMatchReport = export_->ActSaveMatchReport;
-    connect(Results->CmdMatches, &QPushButton::clicked, ActMatchReport, &QAction::trigger);
-
-    ActRefresh = new QAction(this);
-    ActRefresh->setShortcut(ShortcutOf(CommandOf(Command::Refresh).key));
-    ActRefresh->setShortcutContext(Qt::WindowShortcut);
-    ActRefresh->setAutoRepeat(false);
-    connect(ActRefresh, &QAction::triggered, this, &FrmMain::Refresh);
-    addAction(ActRefresh);
+    connect(Browse, &BrowsePanel::FileClicked, this, [this] { session_->RunSelectedFile(); });
+    connect(Results->CmdOK, &QPushButton::clicked, this, [this] { session_->Ok(); });
+    connect(Results->CmdMatches, &QPushButton::clicked, this,
+            [this] { session_->Do(Command::MatchReport); });
+    commands_ = new CommandActions(this, [this](Command command) { session_->Do(command); });
+    ActMatchReport = commands_->Of(Command::MatchReport);
+    ActSaveMatchReport = commands_->Of(Command::SaveMatchReport);
+    ActRefresh = commands_->Of(Command::Refresh);
     setAcceptDrops(true);
 
     // Key preview: every key pressed in a control passes Form_KeyDown first.
     for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
 }
+
+// Out of line: the session's type is complete here.
+FrmMain::~FrmMain() = default;
 
 void FrmMain::CreateControls() {
     // Created first, so that the lists and the results labels are drawn over them.
@@ -133,11 +98,6 @@ void FrmMain::CreateControls() {
     LblInfo->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     LblInfo->setTextFormat(Qt::PlainText);  // it shows a file name
     SetTextColor(LblInfo, ToColor(kInfoTextColor));
-}
-
-void FrmMain::SetMessageSink(MessageSink& messages) {
-    messages_ = &messages;
-    export_->SetMessageSink(messages);
 }
 
 void FrmMain::showEvent(QShowEvent* event) {
@@ -167,8 +127,9 @@ bool FrmMain::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void FrmMain::contextMenuEvent(QContextMenuEvent* event) {
+    const View view = session_->ShownView();
     // Browsing, the menu is about the file under the pointer, which it selects (without a run).
-    if (view_ == View::Browse) {
+    if (view == View::Browse) {
         FileList* files = Browse->Files;
         QListWidgetItem* item =
             files->isVisible() ? files->itemAt(files->viewport()->mapFromGlobal(event->globalPos()))
@@ -180,7 +141,7 @@ void FrmMain::contextMenuEvent(QContextMenuEvent* event) {
         files->setCurrentItem(item);
     }
     QMenu menu(this);
-    menu.addActions(export_->MenuActions(view_));
+    menu.addActions(commands_->MenuActions(view));
     menu.exec(event->globalPos());
 }
 
@@ -197,27 +158,9 @@ void FrmMain::dropEvent(QDropEvent* event) {
 }
 
 void FrmMain::OpenPath(const QByteArray& path) {
-    // A log dropped on the results view is opened as if "O.K." had been pressed first.
-    if (view_ == View::Results) CmdOK_Click();
     const QByteArray absolute =
         path.startsWith('/') ? path : QFile::encodeName(QDir::currentPath()) + '/' + path;
-    if (IsFolder(absolute)) {
-        Browse->OpenFolder(QFile::decodeName(absolute));
-        return;
-    }
-    const qsizetype slash = absolute.lastIndexOf('/');
-    const QByteArray folder = slash == 0 ? QByteArray("/") : absolute.left(slash);
-    const QByteArray name = absolute.mid(slash + 1);
-    // Opening lists the folder afresh: the file may be newer than the list.
-    if (Browse->OpenFolder(QFile::decodeName(folder))) {
-        if (Browse->Files->Select(name)) {
-            Files_Click();
-            return;
-        }
-    }
-    // Not in the list (another name pattern, or a folder that cannot be listed): analysed as
-    // named.
-    Analyze(absolute, QString::fromUtf8(name));
+    session_->OpenPath(absolute.toStdString());
 }
 
 void FrmMain::Form_Initialize() {
@@ -225,7 +168,7 @@ void FrmMain::Form_Initialize() {
 }
 
 void FrmMain::Form_Load() {
-    LblInfo->setText(FromUtf8(StartInfoLine()));
+    session_->Start();
     Browse->SetListColors();
 }
 
@@ -236,58 +179,51 @@ bool FrmMain::Form_KeyDown(const QKeyEvent& event) {
     return true;
 }
 
-void FrmMain::Files_Click() {
-    const QByteArray name = Browse->Files->FileBytes();
-    if (name.isEmpty()) return;
-    Analyze(QByteArray::fromStdString(
-                AnalysisPath(Browse->Dirs->PathBytes().toStdString(), name.toStdString())),
-            Browse->Files->FileName());
+void FrmMain::ShowBrowseView() {
+    Browse->show();
+    Results->hide();
+    commands_->SetView(View::Browse);
 }
 
-void FrmMain::Analyze(const QByteArray& path, const QString& fileName) {
-    log_.path = path.toStdString();
-    KeptMessages messages(*messages_, log_.messages);
-    {
-        const BusyCursor busy;
-        AnalyzeLog(log_.path, log_.record, messages);
-    }
-    const View view = ViewAfterRun(log_.record);
-    if (view == View::Results) {
-        ShowResults(fileName);
-    } else if (view_ == View::Results) {
-        CmdOK_Click();  // the log shown, read again, has no table any more
-    }
-    const BusyCursor busy;
-    TellOfMatchReport(log_.path, log_.messages.size(), view, *messages_);
-}
-
-void FrmMain::ShowResults(const QString& fileName) {
+void FrmMain::ShowResultsView(const ResultsTable& table) {
     Browse->hide();
-    LblInfo->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    LblInfo->setText(FromUtf8(ResultsInfoLine(fileName.toStdString())));
-    Results->ShowTable(BuildResultsTable(log_.record));
+    Results->ShowTable(table);
     Results->show();
     // "O.K." takes the focus the file list had, not "Matches": Enter goes back, as it always did.
     Results->CmdOK->setFocus();
-    view_ = View::Results;
-    shownFileName_ = fileName;
-    export_->SetView(view_);
+    commands_->SetView(View::Results);
 }
 
-void FrmMain::CmdOK_Click() {
-    Browse->show();
-    Results->hide();
-    LblInfo->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    LblInfo->setText(FromUtf8(ResultsInfoLine(Browse->Files->FileName().toStdString())));
-    view_ = View::Browse;
-    export_->SetView(view_);
+void FrmMain::ShowInfoLine(const InfoLine& line) {
+    LblInfo->setText(FromUtf8(line.text));
+    LblInfo->setToolTip(line.tip.empty() ? QString() : OneLineTip(FromUtf8(line.tip)));
 }
 
-void FrmMain::Refresh() {
-    if (view_ == View::Results) {
-        Analyze(QByteArray::fromStdString(log_.path), shownFileName_);
+int FrmMain::InfoLineWidth(std::string_view text) const {
+    return LblInfo->fontMetrics().horizontalAdvance(FromUtf8(text));
+}
+
+std::optional<SaveAnswer> FrmMain::AskSavePath(const SaveQuestion& question) {
+    return ostrel::AskSavePath(this, question);
+}
+
+std::string FrmMain::PageFolder() {
+    return CachedPagesFolder();
+}
+
+bool FrmMain::OpenPage(const std::string& path) {
+    return OpenPageInBrowser(path);
+}
+
+void FrmMain::CopyToClipboard(const std::string& text) {
+    CopyTextToClipboard(text);
+}
+
+void FrmMain::SetBusy(bool busy) {
+    if (busy) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
     } else {
-        Browse->Refresh();
+        QApplication::restoreOverrideCursor();
     }
 }
 

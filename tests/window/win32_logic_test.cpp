@@ -1,56 +1,34 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The window's decisions as they are on Windows: the drive letters Drives lists, the path of a
-// run below a drive root, and folders read with the wide API (under Wine, or on Windows).
+// The window's decisions as they are on Windows: the path of a run below a drive root, folders
+// read with the wide API, the system's drives and the conversion of texts (under Wine, or on
+// Windows).
 #include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
-
-#include "window/logic/window_rules.h"
-#include "window/logic/windows_drives.h"
-
-#ifdef _WIN32
 #include <windows.h>
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
-#include "window/logic/windows_system.h"
-#endif
+#include "analysis/win32_text.h"
+#include "window/logic/win32_system.h"
+#include "window/logic/window_rules.h"
 
 namespace ostrel {
 namespace {
 
 using Names = std::vector<std::string>;
 
-TEST(WindowsDrivesTest, EveryLetterWithARootFolderInTheSystemsOrder) {
-    const std::vector<WindowsDrive> drives = {
-        {'A', DriveKind::Removable, ""},  // no medium: listed, with no name
-        {'C', DriveKind::Fixed, "SYSTEM"},       {'D', DriveKind::CdRom, "KINGPIN"},
-        {'E', DriveKind::NoRootFolder, ""},  // a letter the system reports but cannot open
-        {'Z', DriveKind::Fixed, "Kolo\xC4\x8D"},
-    };
-    Names listed;
-    for (const ListedDrive& drive : ListedWindowsDrives(drives)) {
-        listed.push_back(drive.path + " = " + drive.label);
-    }
-    EXPECT_EQ(listed, (Names{"A:\\ = A:", "C:\\ = C:  [SYSTEM]", "D:\\ = D:  [KINGPIN]",
-                             "Z:\\ = Z:  [Kolo\xC4\x8D]"}));
-}
-
-TEST(WindowsDrivesTest, TheDriveOfAFolderIsFoundByItsLetter) {
-    const Names paths = {"A:\\", "C:\\", "Z:\\"};
-    EXPECT_EQ(DriveHolding("C:\\", paths), 1u);
-    EXPECT_EQ(DriveHolding("Z:\\home\\gangster", paths), 2u);
-    EXPECT_EQ(DriveHolding("D:\\", paths), paths.size());
-}
-
-#ifdef _WIN32
 TEST(WindowsPathsTest, TheAnalysedPathBelowADriveRootHasTwoSeparators) {
     EXPECT_EQ(AnalysisPath("C:\\", "qconsole.log"), "C:\\\\qconsole.log");
     EXPECT_EQ(AnalysisPath("C:\\Kingpin\\main", "qconsole.log"), "C:\\Kingpin\\main\\qconsole.log");
     EXPECT_EQ(FileNameOf("C:\\Kingpin\\main\\qconsole.log"), "qconsole.log");
     EXPECT_EQ(FileNameOf("Z:/tmp/qconsole.log"), "qconsole.log");
+    EXPECT_EQ(FolderOf("C:\\Kingpin\\main\\qconsole.log"), "C:\\Kingpin\\main");
+    EXPECT_EQ(FolderOf("C:\\qconsole.log"), "C:\\");
+    EXPECT_EQ(FolderOf(AnalysisPath("C:\\", "qconsole.log")), "C:\\");
+    EXPECT_EQ(PathIn("C:\\Temp\\", "a.html"), "C:\\Temp\\a.html");
+    EXPECT_EQ(PathIn("C:\\Temp", "a.html"), "C:\\Temp\\a.html");
 }
 
 // A temporary folder with what a game folder can hold, hidden and system files among it.
@@ -99,9 +77,17 @@ TEST(WindowsSystemTest, TheSystemDriveIsListedAndOpens) {
     for (const ListedDrive& drive : drives) found = found || drive.path == "C:\\";
     EXPECT_TRUE(found);
     EXPECT_TRUE(WindowsFolderReader().Opens("C:\\"));
-    EXPECT_EQ(Narrowed(Widened("Kolo\xC4\x8D \xF0\x9F\x8E\xAE")), "Kolo\xC4\x8D \xF0\x9F\x8E\xAE");
 }
-#endif
+
+TEST(Win32TextTest, TextsConvertBothWaysAndAPathOnlyWhenItIsUtf8) {
+    EXPECT_EQ(Narrowed(Widened("Kolo\xC4\x8D \xF0\x9F\x8E\xAE")), "Kolo\xC4\x8D \xF0\x9F\x8E\xAE");
+    EXPECT_EQ(Widened("caf\xE9"), L"caf\uFFFD");
+    EXPECT_EQ(WidePath("C:\\Kolo\xC4\x8D"), L"C:\\Kolo\u010D");
+    // Such a path names no file: nothing, rather than a file of another name.
+    EXPECT_EQ(WidePath("C:\\caf\xE9.log"), L"");
+    EXPECT_EQ(WidePath(""), L"");
+    EXPECT_FALSE(WideArguments().empty());
+}
 
 }  // namespace
 }  // namespace ostrel

@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "window/results_view.h"
+#include "window/qt/results_view.h"
 
 #include <QLabel>
 #include <QPushButton>
 
 #include "results/results_table.h"
-#include "window/colors.h"
 #include "window/logic/match_report.h"
 #include "window/logic/window_texts.h"
-#include "window/qt_text.h"
-#include "window/table_label.h"
-#include "window/window_fonts.h"
+#include "window/qt/colors.h"
+#include "window/qt/qt_text.h"
+#include "window/qt/table_label.h"
+#include "window/qt/window_fonts.h"
 
 namespace ostrel {
 namespace {

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "window/startup.h"
+#include "window/qt/startup.h"
 
 #include <QApplication>
 #include <QPalette>
 
 #include "analysis/app_info.h"
 #include "results/palette.h"
-#include "window/colors.h"
-#include "window/frm_main.h"
+#include "window/qt/colors.h"
+#include "window/qt/frm_main.h"
 
 namespace ostrel {
 

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "window/file_list.h"
+#include "window/qt/file_list.h"
 
 #include <QFile>
 #include <QKeyEvent>
 
-#include "window/key_press.h"
 #include "window/logic/folder_listing.h"
+#include "window/qt/key_press.h"
 
 namespace ostrel {
 namespace {

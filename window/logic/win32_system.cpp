@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "window/logic/windows_system.h"
+#include "window/logic/win32_system.h"
 
 #include <windows.h>
 
 #include <array>
+
+#include "analysis/win32_text.h"
 
 namespace ostrel {
 namespace {
@@ -35,26 +37,6 @@ std::wstring AllIn(const std::string& folder) {
 }
 
 }  // namespace
-
-std::wstring Widened(std::string_view text) {
-    if (text.empty()) return {};
-    const int size =
-        ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(size), L'\0');
-    ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(),
-                          size);
-    return wide;
-}
-
-std::string Narrowed(std::wstring_view text) {
-    if (text.empty()) return {};
-    const int size = ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                           nullptr, 0, nullptr, nullptr);
-    std::string narrow(static_cast<std::size_t>(size), '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), narrow.data(),
-                          size, nullptr, nullptr);
-    return narrow;
-}
 
 std::optional<std::vector<FolderEntry>> WindowsFolderReader::Read(const std::string& folder) const {
     WIN32_FIND_DATAW found{};

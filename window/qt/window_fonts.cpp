@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "window/window_fonts.h"
+#include "window/qt/window_fonts.h"
 
 #include <QFontDatabase>
 #include <QStringList>

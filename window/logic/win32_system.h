@@ -1,20 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The Windows side of the lists: folders read with the wide API, the system's drives, and the
-// conversion between the window's UTF-8 and the system's UTF-16.
+// The Windows side of the lists: folders read with the wide API, and the system's drives.
 #pragma once
 
-#include <string>
-#include <string_view>
 #include <vector>
 
+#include "window/logic/drives.h"
 #include "window/logic/folder_listing.h"
-#include "window/logic/windows_drives.h"
 
 namespace ostrel {
-
-// UTF-8 to UTF-16 and back; an invalid sequence becomes U+FFFD.
-std::wstring Widened(std::string_view text);
-std::string Narrowed(std::wstring_view text);
 
 // Reads folders with FindFirstFileW/FindNextFileW; names come out as UTF-8. Hidden and system
 // entries are listed like any other.

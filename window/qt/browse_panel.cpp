@@ -1,16 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "window/browse_panel.h"
+#include "window/qt/browse_panel.h"
 
 #include <QDir>
 #include <QFile>
 
-#include "window/colors.h"
-#include "window/dir_list.h"
-#include "window/drive_list.h"
-#include "window/file_list.h"
-#include "window/logic/folder_listing.h"
-#include "window/logic/window_rules.h"
-#include "window/window_fonts.h"
+#include "window/qt/colors.h"
+#include "window/qt/dir_list.h"
+#include "window/qt/drive_list.h"
+#include "window/qt/file_list.h"
+#include "window/qt/qt_text.h"
+#include "window/qt/window_fonts.h"
 
 namespace ostrel {
 
@@ -40,19 +39,26 @@ void BrowsePanel::SetListColors() {
     }
 }
 
-bool BrowsePanel::OpenFolder(const QString& folder) {
-    if (!Dirs->SetPath(folder)) return false;
+bool BrowsePanel::OpenFolder(const std::string& folder) {
+    if (!Dirs->SetPath(FromBytes(folder))) return false;
     Drives->SelectDriveOf(Dirs->Path());
     return true;
 }
 
-void BrowsePanel::Refresh() {
-    const QByteArray selected = Files->FileBytes();
-    const std::string folder =
-        FolderToRefresh(Dirs->PathBytes().toStdString(), kPathSeparator, reader_);
-    if (!folder.empty()) OpenFolder(QFile::decodeName(QByteArray::fromStdString(folder)));
+bool BrowsePanel::SelectFile(const std::string& name) {
+    return Files->Select(QByteArray::fromStdString(name));
+}
+
+std::string BrowsePanel::Folder() const {
+    return Dirs->PathBytes().toStdString();
+}
+
+std::string BrowsePanel::SelectedFile() const {
+    return Files->FileBytes().toStdString();
+}
+
+void BrowsePanel::ReadDrives() {
     Drives->SetDrives(UserDrives(), Dirs->Path());
-    if (!selected.isEmpty()) Files->Select(selected);
 }
 
 void BrowsePanel::Drives_Change() {

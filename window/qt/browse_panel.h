@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The browse view: the drive selector, the directory list and the file list, shown and hidden
-// as one. Picking a drive opens its folder in Dirs, a new folder in Dirs is listed in Files, and
-// a click on a file in Files is passed on as FileClicked. Refresh reads it all again.
+// as one, and the session's lists. Picking a drive opens its folder in Dirs, a new folder in
+// Dirs is listed in Files, and a click on a file in Files is passed on as FileClicked.
 #pragma once
 
 #include <QByteArray>
 #include <QWidget>
 
 #include "window/logic/posix_folder_reader.h"
+#include "window/logic/window_session.h"
 
 namespace ostrel {
 
@@ -15,7 +16,7 @@ class DirList;
 class DriveList;
 class FileList;
 
-class BrowsePanel final : public QWidget {
+class BrowsePanel final : public QWidget, public BrowseLists {
     Q_OBJECT
 
   public:
@@ -25,11 +26,13 @@ class BrowsePanel final : public QWidget {
 
     // Gives the lists their colours (Form_Load gives them again).
     void SetListColors();
-    // Opens folder (absolute) in Dirs and selects its drive; false when it cannot be listed.
-    bool OpenFolder(const QString& folder);
-    // Reads the drives, the folder and its files again, keeping the selected file selected
-    // while it is listed; a folder that is gone gives way to the nearest one above it.
-    void Refresh();
+    const FolderReader& Reader() const { return reader_; }
+
+    bool OpenFolder(const std::string& folder) override;
+    bool SelectFile(const std::string& name) override;
+    std::string Folder() const override;
+    std::string SelectedFile() const override;
+    void ReadDrives() override;
 
     DriveList* Drives = nullptr;
     DirList* Dirs = nullptr;

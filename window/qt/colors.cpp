@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "window/colors.h"
+#include "window/qt/colors.h"
 
 #include <QPalette>
 #include <QWidget>

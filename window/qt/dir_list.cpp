@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "window/dir_list.h"
+#include "window/qt/dir_list.h"
 
 #include <QDir>
 #include <QFile>
@@ -7,17 +7,12 @@
 #include <QStyle>
 
 #include "window/logic/folder_listing.h"
+#include "window/logic/window_rules.h"
 
 namespace ostrel {
 namespace {
 
 constexpr int kPathRole = Qt::UserRole;
-constexpr int kIndentSpaces = 2;
-
-QString Indented(std::size_t level, const QByteArray& name) {
-    return QString(static_cast<qsizetype>(level) * kIndentSpaces, QLatin1Char(' ')) +
-           QString::fromUtf8(name);
-}
 
 QByteArray Bytes(const std::string& text) {
     return QByteArray::fromStdString(text);
@@ -47,19 +42,13 @@ bool DirList::SetPathBytes(const QByteArray& path) {
     const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
     const QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);
     clear();
-    const std::vector<std::string> ancestors = FoldersDownTo(folder, '/');
-    for (std::size_t level = 0; level < ancestors.size(); ++level) {
-        const QByteArray ancestor = Bytes(ancestors[level]);
-        const QByteArray name = level == 0 ? ancestor : ancestor.mid(ancestor.lastIndexOf('/') + 1);
-        auto* item = new QListWidgetItem(open, Indented(level, name), this);
-        item->setData(kPathRole, ancestor);
+    const DirsListing listing = ListedDirs(folder, kPathSeparator, *entries);
+    for (const DirsEntry& entry : listing.entries) {
+        auto* item = new QListWidgetItem(entry.onTheWay ? open : closed,
+                                         QString::fromUtf8(Bytes(entry.text)), this);
+        item->setData(kPathRole, Bytes(entry.path));
     }
-    setCurrentRow(count() - 1);
-    const QByteArray prefix = path.endsWith('/') ? path : path + '/';
-    for (const std::string& name : ListedFolders(*entries)) {
-        auto* item = new QListWidgetItem(closed, Indented(ancestors.size(), Bytes(name)), this);
-        item->setData(kPathRole, prefix + Bytes(name));
-    }
+    setCurrentRow(static_cast<int>(listing.current));
 
     path_ = path;
     emit Change();

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "window/table_label.h"
+#include "window/qt/table_label.h"
 
 #include <QGlyphRun>
 #include <QHelpEvent>
@@ -9,6 +9,8 @@
 #include <QToolTip>
 #include <algorithm>
 #include <vector>
+
+#include "window/qt/qt_text.h"
 
 namespace ostrel {
 namespace {
@@ -95,11 +97,7 @@ bool TableLabel::event(QEvent* event) {
     if (TextFits()) {
         QToolTip::hideText();
     } else {
-        // As plain text, kept on one line.
-        QToolTip::showText(help->globalPos(),
-                           QStringLiteral("<p style='white-space:pre'>") + text().toHtmlEscaped() +
-                               QStringLiteral("</p>"),
-                           this);
+        QToolTip::showText(help->globalPos(), OneLineTip(text()), this);
     }
     return true;
 }

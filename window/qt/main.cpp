@@ -4,9 +4,9 @@
 #include <QTimer>
 #include <cstdio>
 
-#include "window/frm_main.h"
 #include "window/logic/command_line.h"
-#include "window/startup.h"
+#include "window/qt/frm_main.h"
+#include "window/qt/startup.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "window/message_box_sink.h"
+#include "window/qt/message_box_sink.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QString>
 
-#include "window/key_press.h"
 #include "window/logic/window_texts.h"
-#include "window/qt_text.h"
+#include "window/qt/key_press.h"
+#include "window/qt/qt_text.h"
 
 namespace ostrel {
 namespace {

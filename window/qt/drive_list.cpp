@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "window/drive_list.h"
+#include "window/qt/drive_list.h"
 
 #include <QAbstractItemView>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QStorageInfo>
 #include <QStyleOptionComboBox>
@@ -12,19 +11,9 @@
 #include <QStyledItemDelegate>
 
 #include "window/logic/drives.h"
+#include "window/qt/qt_text.h"
 
 namespace ostrel {
-namespace {
-
-QString FromBytes(const std::string& name) {
-    return QFile::decodeName(QByteArray::fromStdString(name));
-}
-
-std::string ToBytes(const QString& path) {
-    return QFile::encodeName(path).toStdString();
-}
-
-}  // namespace
 
 std::vector<Drive> UserDrives() {
     std::vector<MountedVolume> volumes;
